@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/action/Action.h"
+#include "engine/base/Vec2.h"
+
+namespace eng {
+
+class DelayTime : public ActionInterval {
+public:
+    static RefPtr<DelayTime> create(double duration);
+    void update(float) override {}
+
+private:
+    using ActionInterval::ActionInterval;
+};
+
+class MoveTo : public ActionInterval {
+public:
+    static RefPtr<MoveTo> create(double duration, Vec2 destination);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    MoveTo(double duration, Vec2 destination) : ActionInterval(duration), end_(destination) {}
+    Vec2 start_;
+    Vec2 end_;
+};
+
+class MoveBy : public ActionInterval {
+public:
+    static RefPtr<MoveBy> create(double duration, Vec2 delta);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    MoveBy(double duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
+    Vec2 start_;
+    Vec2 delta_;
+};
+
+class ScaleTo : public ActionInterval {
+public:
+    static RefPtr<ScaleTo> create(double duration, float scale);
+    static RefPtr<ScaleTo> create(double duration, float scaleX, float scaleY);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    ScaleTo(double duration, float sx, float sy) : ActionInterval(duration), endX_(sx), endY_(sy) {}
+    float startX_ = 1, startY_ = 1, endX_, endY_;
+};
+
+// From the current opacity to fully transparent.
+class FadeOut : public ActionInterval {
+public:
+    static RefPtr<FadeOut> create(double duration);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    using ActionInterval::ActionInterval;
+    std::uint8_t startOpacity_ = 255;
+};
+
+// Runs its actions one after the other; time left over by one goes to the next in the same step.
+class Sequence : public FiniteTimeAction {
+public:
+    static RefPtr<Sequence> create(std::initializer_list<RefPtr<FiniteTimeAction>> actions);
+    static RefPtr<Sequence> create(std::vector<RefPtr<FiniteTimeAction>> actions);
+    void startWithTarget(Node* target) override;
+    double step(double dt) override;
+    void stop() override;
+
+private:
+    explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions);
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
+    std::size_t current_ = 0;
+};
+
+// Restarts its action each time it finishes, for as long as the node lives.
+class RepeatForever : public Action {
+public:
+    static RefPtr<RepeatForever> create(RefPtr<FiniteTimeAction> action);
+    void startWithTarget(Node* target) override;
+    double step(double dt) override;
+    void stop() override;
+
+private:
+    explicit RepeatForever(RefPtr<FiniteTimeAction> action) : inner_(std::move(action)) {}
+    RefPtr<FiniteTimeAction> inner_;
+};
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#include "engine/app/Director.h"
+
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+namespace {
+Director* gDirector = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!gDirector) gDirector = new Director();
+    return gDirector;
+}
+
+Director* Director::getInstanceIfExists() { return gDirector; }
+
+void Director::destroyInstance() {
+    delete gDirector;
+    gDirector = nullptr;
+}
+
+Director::Director() = default;
+
+Director::~Director() {
+    // Leave the scene first so that exit handlers still find a working director.
+    if (runningScene_) {
+        runningScene_->onExit();
+        runningScene_->cleanup();
+    }
+    nextScene_ = nullptr;
+    runningScene_ = nullptr;
+}
+
+RefPtr<View> Director::createWindowView(const std::string& title, Rect rect, float zoom) {
+    if (windowViewFactory_) return windowViewFactory_(title, rect, zoom);
+    return View::create(title, rect.size * zoom);
+}
+
+Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size{960, 540}; }
+
+Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : getWinSize(); }
+
+Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2{}; }
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0.0) animationInterval_ = seconds;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (runningScene_) {
+        replaceScene(scene);
+        return;
+    }
+    setScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) { nextScene_ = scene; }
+
+void Director::setScene(Scene* scene) {
+    RefPtr<Scene> old = runningScene_;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    runningScene_ = scene;
+    if (runningScene_) runningScene_->onEnter();
+}
+
+void Director::drawFrame(float dt) {
+    if (!animating_) return;
+    if (nextScene_) {
+        RefPtr<Scene> next = std::move(nextScene_);
+        setScene(next.get());
+    }
+    actionManager_.update(dt);
+    scheduler_.update(dt);
+    if (renderer_ && runningScene_) runningScene_->render(*renderer_);
+    ++totalFrames_;
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/action/ActionManager.h"
+#include "engine/app/View.h"
+#include "engine/base/Rect.h"
+#include "engine/scene/Scheduler.h"
+
+namespace eng {
+
+class Renderer;
+class Scene;
+
+// Owns the frame loop's state: the running scene, the view, the frame interval and the engine's
+// per-frame services. One frame (drawFrame) does, in this order:
+//   1. switch to a scene passed to replaceScene since the last frame;
+//   2. advance timed actions (ActionManager);
+//   3. run per-frame callbacks in scheduling order (Scheduler);
+//   4. draw the running scene, when a renderer is attached.
+class Director {
+public:
+    using WindowViewFactory = std::function<RefPtr<View>(const std::string& title, Rect rect, float zoom)>;
+
+    static Director* getInstance();
+    // Null when no director exists (during shutdown, or before first use).
+    static Director* getInstanceIfExists();
+    // Tears the director down with its scene; the next getInstance() starts clean. For tests.
+    static void destroyInstance();
+
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actionManager_; }
+
+    // --- View -------------------------------------------------------------------------------
+    View* getView() const { return view_.get(); }
+    void setView(View* view) { view_ = view; }
+    // The backend decides what a window is; headless it is a View of the rectangle's size.
+    void setWindowViewFactory(WindowViewFactory factory) { windowViewFactory_ = std::move(factory); }
+    RefPtr<View> createWindowView(const std::string& title, Rect rect, float zoom);
+    // Design size (the canvas in points), and its visible part.
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    // --- Frame loop -------------------------------------------------------------------------
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval_; }
+    // Stopped: the backend neither draws nor steps frames (app in the background).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setDisplayStats(bool show) { displayStats_ = show; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_.get(); }
+
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+
+    // One frame with the given elapsed time in seconds; does nothing while stopped.
+    void drawFrame(float dt);
+    std::uint64_t getTotalFrames() const { return totalFrames_; }
+
+private:
+    Director();
+    void setScene(Scene* scene);
+
+    // Declared first so they outlive the scene: nodes unregister from them when destroyed.
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+
+    RefPtr<View> view_;
+    WindowViewFactory windowViewFactory_;
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
+    Renderer* renderer_ = nullptr;
+    double animationInterval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool displayStats_ = false;
+    std::uint64_t totalFrames_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace eng {
+
+struct Color3B {
+    std::uint8_t r = 255, g = 255, b = 255;
+    constexpr bool operator==(const Color3B&) const = default;
+};
+
+struct Color4B {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr bool operator==(const Color4B&) const = default;
+};
+
+struct Color4F {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+    constexpr bool operator==(const Color4F&) const = default;
+};
+
+namespace colors {
+inline constexpr Color3B White{255, 255, 255};
+inline constexpr Color3B Black{0, 0, 0};
+}  // namespace colors
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <utility>
+
+namespace eng {
+
+// Intrusive reference count. Objects start with a count of zero: the first RefPtr that takes
+// them owns them, so a factory can hand out a RefPtr without a separate release step.
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    void retain() { ++refCount_; }
+    void release() {
+        assert(refCount_ > 0);
+        if (--refCount_ == 0) delete this;
+    }
+    std::uint32_t getReferenceCount() const { return refCount_; }
+
+protected:
+    Ref() = default;
+    virtual ~Ref() = default;
+
+private:
+    std::uint32_t refCount_ = 0;
+};
+
+// Holding a RefPtr is holding a reference: the object lives at least as long as the handle.
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(std::nullptr_t) {}
+    RefPtr(T* p) : ptr_(p) { if (ptr_) ptr_->retain(); }
+    RefPtr(const RefPtr& o) : RefPtr(o.ptr_) {}
+    RefPtr(RefPtr&& o) noexcept : ptr_(std::exchange(o.ptr_, nullptr)) {}
+    template <class U>
+    RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
+    template <class U>
+    RefPtr(RefPtr<U>&& o) noexcept : ptr_(o.detach()) {}
+    ~RefPtr() { if (ptr_) ptr_->release(); }
+
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(ptr_, o.ptr_);
+        return *this;
+    }
+
+    T* get() const { return ptr_; }
+    T* operator->() const { return ptr_; }
+    T& operator*() const { return *ptr_; }
+    explicit operator bool() const { return ptr_ != nullptr; }
+    operator T*() const { return ptr_; }
+
+    // Gives up ownership without releasing; the caller takes over the reference.
+    T* detach() { return std::exchange(ptr_, nullptr); }
+
+private:
+    T* ptr_ = nullptr;
+};
+
+template <class T, class... Args>
+RefPtr<T> makeRef(Args&&... args) {
+    return RefPtr<T>(new T(std::forward<Args>(args)...));
+}
+
+}  // namespace eng

@@ -1,0 +1,339 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/action/Action.h"
+#include "engine/action/ActionManager.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Scheduler.h"
+
+namespace eng {
+
+namespace {
+constexpr const char* kUpdateKey = "\x01update";
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Children outlive nothing of ours: detach them so they don't point back at a dead parent.
+    for (auto& child : children_) child->parent_ = nullptr;
+    stopOwnActionsAndCallbacks();
+}
+
+RefPtr<Node> Node::create() { return createWith(RefPtr<Node>(new Node())); }
+
+// --- Hierarchy -------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    child->tag_ = tag;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, std::string_view name) {
+    if (!child) return;
+    child->name_ = name;
+    insertChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    if (!child || child == this) return;
+    if (child->parent_) {
+        // A node has one parent; moving it keeps its actions and callbacks.
+        RefPtr<Node> keep(child);
+        child->removeFromParentAndCleanup(false);
+    }
+    child->parent_ = this;
+    child->localZOrder_ = localZOrder;
+    child->arrivalOrder_ = nextArrival_++;
+    children_.emplace_back(child);
+    childrenOrderDirty_ = true;
+    if (running_) child->onEnter();
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [child](const RefPtr<Node>& c) { return c.get() == child; });
+    if (it != children_.end()) detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(std::string_view name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    // Detach from a copy: onExit/cleanup handlers may touch this node's child list.
+    std::vector<RefPtr<Node>> old;
+    old.swap(children_);
+    for (auto& child : old) {
+        if (child->running_) child->onExit();
+        if (cleanup) child->cleanup();
+        child->parent_ = nullptr;
+    }
+}
+
+void Node::detachChild(std::size_t index, bool cleanup) {
+    RefPtr<Node> child = children_[index];  // keeps it alive through onExit and cleanup
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    // Handlers above may have changed the list; find the child again.
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) children_.erase(it);
+    child->parent_ = nullptr;
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (!childrenOrderDirty_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->arrivalOrder_ < b->arrivalOrder_;
+    });
+    childrenOrderDirty_ = false;
+}
+
+const std::vector<RefPtr<Node>>& Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return children_;
+}
+
+Node* Node::getChildByName(std::string_view name) const {
+    for (const auto& child : getChildren())
+        if (child->name_ == name) return child.get();
+    return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (const auto& child : getChildren())
+        if (child->tag_ == tag) return child.get();
+    return nullptr;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZOrder_) return;
+    localZOrder_ = z;
+    // Changing z-order counts as arriving now among equals.
+    if (parent_) {
+        arrivalOrder_ = parent_->nextArrival_++;
+        parent_->childrenOrderDirty_ = true;
+    }
+}
+
+// --- Transform -------------------------------------------------------------------------------
+
+void Node::markTransformDirty() { transformDirty_ = true; }
+
+void Node::setPosition(Vec2 position) {
+    position_ = position;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchorPoint_ = anchor;
+    markTransformDirty();
+}
+
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+    markTransformDirty();
+}
+
+void Node::setScale(float scale) { setScale(scale, scale); }
+
+void Node::setScale(float scaleX, float scaleY) {
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
+void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    markTransformDirty();
+}
+
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (transformDirty_) {
+        // Rotation is clockwise in degrees, so the y-up angle is its negative.
+        float radians = -rotation_ * std::numbers::pi_v<float> / 180.0f;
+        float cosR = std::cos(radians);
+        float sinR = std::sin(radians);
+        Vec2 anchorInPoints{anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+        AffineTransform t;
+        t.a = cosR * scaleX_;
+        t.b = sinR * scaleX_;
+        t.c = -sinR * scaleY_;
+        t.d = cosR * scaleY_;
+        // Place the anchor at the position: position - R*S*anchor.
+        t.tx = position_.x - (t.a * anchorInPoints.x + t.c * anchorInPoints.y);
+        t.ty = position_.y - (t.b * anchorInPoints.x + t.d * anchorInPoints.y);
+        transform_ = t;
+        transformDirty_ = false;
+    }
+    return transform_;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform().concat(t);
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Rect Node::getBoundingBox() const {
+    const AffineTransform& t = getNodeToParentTransform();
+    Vec2 p0 = t.apply({0, 0});
+    Vec2 p1 = t.apply({contentSize_.width, 0});
+    Vec2 p2 = t.apply({0, contentSize_.height});
+    Vec2 p3 = t.apply({contentSize_.width, contentSize_.height});
+    float minX = std::min({p0.x, p1.x, p2.x, p3.x});
+    float maxX = std::max({p0.x, p1.x, p2.x, p3.x});
+    float minY = std::min({p0.y, p1.y, p2.y, p3.y});
+    float maxY = std::max({p0.y, p1.y, p2.y, p3.y});
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// --- Per-frame callbacks ---------------------------------------------------------------------
+
+void Node::scheduleUpdate() {
+    schedule([this](float dt) { update(dt); }, kUpdateKey);
+}
+
+void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+
+void Node::update(float) {}
+
+void Node::schedule(std::function<void(float)> callback, std::string_view key) {
+    Director::getInstance()->getScheduler().schedule(this, key, std::move(callback));
+}
+
+void Node::unschedule(std::string_view key) {
+    Director::getInstance()->getScheduler().unschedule(this, key);
+}
+
+void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler().unscheduleAll(this); }
+
+bool Node::isScheduled(std::string_view key) const {
+    return Director::getInstance()->getScheduler().isScheduled(this, key);
+}
+
+// --- Actions ---------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    actions_.emplace_back(action);
+    action->startWithTarget(this);
+    ActionManager& manager = Director::getInstance()->getActionManager();
+    if (actionManager_ != &manager) {
+        manager.addTarget(this);
+        actionManager_ = &manager;
+    }
+    return action;
+}
+
+void Node::stopAction(Action* action) {
+    auto it = std::find_if(actions_.begin(), actions_.end(),
+                           [action](const RefPtr<Action>& a) { return a.get() == action; });
+    if (it == actions_.end()) return;
+    RefPtr<Action> keep = *it;
+    actions_.erase(it);
+    keep->stop();
+}
+
+void Node::stopAllActions() {
+    std::vector<RefPtr<Action>> old;
+    old.swap(actions_);
+    for (auto& action : old) action->stop();
+}
+
+void Node::stopActionByTag(int tag) {
+    if (Action* action = getActionByTag(tag)) stopAction(action);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    for (const auto& action : actions_)
+        if (action->getTag() == tag) return action.get();
+    return nullptr;
+}
+
+std::size_t Node::getNumberOfRunningActions() const { return actions_.size(); }
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    // Iterate over a snapshot: an onEnter handler may add or remove children.
+    auto snapshot = getChildren();
+    for (auto& child : snapshot)
+        if (child->parent_ == this && !child->running_) child->onEnter();
+}
+
+void Node::onExit() {
+    running_ = false;
+    auto snapshot = getChildren();
+    for (auto& child : snapshot)
+        if (child->parent_ == this && child->running_) child->onExit();
+}
+
+void Node::cleanup() {
+    stopOwnActionsAndCallbacks();
+    for (auto& child : children_) child->cleanup();
+}
+
+void Node::stopOwnActionsAndCallbacks() {
+    stopAllActions();
+    if (Director* director = Director::getInstanceIfExists()) {
+        director->getScheduler().unscheduleAll(this);
+        if (actionManager_ == &director->getActionManager()) director->getActionManager().removeTarget(this);
+    }
+    actionManager_ = nullptr;
+}
+
+// --- Drawing ---------------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint8_t parentOpacity) {
+    if (!visible_) return;
+    AffineTransform world = parentTransform.concat(getNodeToParentTransform());
+    auto opacity = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
+    const auto& children = getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i)
+        children[i]->visit(renderer, world, opacity);
+    draw(renderer, world, opacity);
+    for (; i < children.size(); ++i) children[i]->visit(renderer, world, opacity);
+}
+
+void Node::draw(Renderer&, const AffineTransform&, std::uint8_t) {}
+
+void Node::updateDrawOrder(std::uint32_t& counter) {
+    const auto& children = getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) children[i]->updateDrawOrder(counter);
+    drawOrder_ = counter++;
+    for (; i < children.size(); ++i) children[i]->updateDrawOrder(counter);
+}
+
+}  // namespace eng

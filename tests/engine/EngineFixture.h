@@ -1,0 +1,27 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/app/Director.h"
+#include "engine/scene/Scene.h"
+
+// A fresh director with a running scene for each test, stepped at a fixed 1/60 s.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::destroyInstance();
+        director = eng::Director::getInstance();
+        scene = eng::Scene::create();
+        director->runWithScene(scene);
+    }
+    void TearDown() override {
+        scene = nullptr;
+        eng::Director::destroyInstance();
+    }
+    void stepFrames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) director->drawFrame(dt);
+    }
+
+    eng::Director* director = nullptr;
+    eng::RefPtr<eng::Scene> scene;
+};

@@ -1,0 +1,134 @@
+#include "engine/scene/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "../EngineFixture.h"
+
+using namespace eng;
+
+namespace {
+std::vector<std::string> childNames(const Node& parent) {
+    std::vector<std::string> names;
+    for (const auto& child : parent.getChildren()) names.push_back(child->getName());
+    return names;
+}
+
+RefPtr<Node> named(const char* name) {
+    auto node = Node::create();
+    node->setName(name);
+    return node;
+}
+
+void expectNear(Vec2 actual, Vec2 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+}
+}  // namespace
+
+using NodeTest = EngineTest;
+
+TEST_F(NodeTest, ChildrenSortByZOrderAndKeepArrivalOrderAmongEquals) {
+    auto parent = Node::create();
+    parent->addChild(named("a"), 1);
+    parent->addChild(named("b"), 0);
+    parent->addChild(named("c"), 1);
+    parent->addChild(named("d"), -1);
+    parent->addChild(named("e"), 0);
+    EXPECT_EQ(childNames(*parent), (std::vector<std::string>{"d", "b", "e", "a", "c"}));
+
+    // Re-ordering puts the node after the others of its new z-order.
+    parent->getChildByName("b")->setLocalZOrder(1);
+    EXPECT_EQ(childNames(*parent), (std::vector<std::string>{"d", "e", "a", "c", "b"}));
+}
+
+TEST_F(NodeTest, LookupByNameAndTagSeesDirectChildrenOnly) {
+    auto parent = Node::create();
+    auto child = named("child");
+    auto grandchild = named("grandchild");
+    child->addChild(grandchild, 0, 7);
+    parent->addChild(child, 0, 88);
+
+    EXPECT_EQ(parent->getChildByName("child"), child.get());
+    EXPECT_EQ(parent->getChildByTag(88), child.get());
+    EXPECT_EQ(parent->getChildByName("grandchild"), nullptr);
+    EXPECT_EQ(parent->getChildByTag(7), nullptr);
+    EXPECT_EQ(grandchild->getParent(), child.get());
+}
+
+TEST_F(NodeTest, ParentKeepsChildAliveAndRemovalReleasesIt) {
+    auto parent = Node::create();
+    Node* raw;
+    {
+        auto child = Node::create();
+        raw = child.get();
+        parent->addChild(child);
+    }
+    EXPECT_EQ(raw->getReferenceCount(), 1u);
+    EXPECT_EQ(raw->getParent(), parent.get());
+    RefPtr<Node> held(raw);
+    raw->removeFromParent();
+    EXPECT_EQ(raw->getParent(), nullptr);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_EQ(held->getReferenceCount(), 1u);
+}
+
+TEST_F(NodeTest, ConvertsPointsBetweenNodeAndWorldSpace) {
+    auto outer = Node::create();
+    outer->setPosition(100, 50);
+    outer->setScale(2.0f);
+    auto inner = Node::create();
+    inner->setContentSize({40, 20});
+    inner->setAnchorPoint({0.5f, 0.5f});
+    inner->setPosition(10, 10);
+    inner->setRotation(90);  // clockwise
+    outer->addChild(inner);
+    scene->addChild(outer);
+
+    // The anchor (centre of the content) sits at the node's position.
+    expectNear(inner->convertToWorldSpace({20, 10}), {120, 70});
+    // Clockwise quarter turn: the node's +x axis points down in the world.
+    expectNear(inner->convertToWorldSpace({30, 10}), {120, 50});
+    expectNear(inner->convertToNodeSpace({120, 50}), {30, 10});
+    expectNear(outer->convertToNodeSpace({100, 50}), {0, 0});
+}
+
+TEST_F(NodeTest, BoundingBoxFollowsAnchorAndScale) {
+    auto node = Node::create();
+    node->setContentSize({40, 20});
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(100, 100);
+    node->setScale(2.0f, 0.5f);
+    Rect box = node->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.getMinX(), 60);
+    EXPECT_FLOAT_EQ(box.getMaxX(), 140);
+    EXPECT_FLOAT_EQ(box.getMinY(), 95);
+    EXPECT_FLOAT_EQ(box.getMaxY(), 105);
+}
+
+TEST_F(NodeTest, RunningStateFollowsTheSceneGraph) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    parent->addChild(child);
+    EXPECT_FALSE(child->isRunning());
+    scene->addChild(parent);
+    EXPECT_TRUE(parent->isRunning());
+    EXPECT_TRUE(child->isRunning());
+    parent->removeFromParentAndCleanup(false);
+    EXPECT_FALSE(child->isRunning());
+}
+
+TEST_F(NodeTest, DrawOrderPutsLaterAndHigherNodesOnTop) {
+    auto a = Node::create();
+    auto b = Node::create();
+    auto under = Node::create();
+    scene->addChild(a, 1);
+    scene->addChild(b, 1);
+    b->addChild(under, -1);
+    std::uint32_t counter = 0;
+    scene->updateDrawOrder(counter);
+    EXPECT_LT(a->getDrawOrder(), under->getDrawOrder());
+    EXPECT_LT(under->getDrawOrder(), b->getDrawOrder());
+}
