@@ -17,12 +17,12 @@ void Action::startWithTarget(Node* target) {
 
 void Action::stop() { done_ = true; }
 
-void ActionInterval::startWithTarget(Node* target) {
+void TimedAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0.0;
 }
 
-double ActionInterval::step(double dt) {
+double TimedAction::step(double dt) {
     if (isDone()) return dt;
     elapsed_ += dt;
     if (duration_ <= 0.0 || elapsed_ >= duration_ - kTimeEpsilon) {
@@ -34,7 +34,7 @@ double ActionInterval::step(double dt) {
     return 0.0;
 }
 
-double ActionInstant::step(double dt) {
+double InstantAction::step(double dt) {
     if (isDone()) return dt;
     // Mark first: the work may remove the target, which stops its actions.
     markDone();

@@ -40,17 +40,17 @@ private:
 };
 
 // An action with a known duration in seconds (zero for instant ones).
-class FiniteTimeAction : public Action {
+class FiniteAction : public Action {
 public:
     double getDuration() const { return duration_; }
 
 protected:
-    explicit FiniteTimeAction(double duration) : duration_(duration) {}
+    explicit FiniteAction(double duration) : duration_(duration) {}
     double duration_;
 };
 
 // Spreads a change over its duration: update(t) receives the progress t from 0 to 1.
-class ActionInterval : public FiniteTimeAction {
+class TimedAction : public FiniteAction {
 public:
     void startWithTarget(Node* target) override;
     double step(double dt) override;
@@ -59,19 +59,19 @@ public:
     double getElapsed() const { return elapsed_; }
 
 protected:
-    explicit ActionInterval(double duration) : FiniteTimeAction(duration) {}
+    explicit TimedAction(double duration) : FiniteAction(duration) {}
 
 private:
     double elapsed_ = 0.0;
 };
 
 // Does its work at once, in the step in which it starts, and gives back all of the time.
-class ActionInstant : public FiniteTimeAction {
+class InstantAction : public FiniteAction {
 public:
     double step(double dt) override;
 
 protected:
-    ActionInstant() : FiniteTimeAction(0.0) {}
+    InstantAction() : FiniteAction(0.0) {}
     virtual void execute() = 0;
 };
 

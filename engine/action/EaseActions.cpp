@@ -7,11 +7,11 @@ namespace {
 constexpr float kBackOvershoot = 1.70158f;
 }  // namespace
 
-EaseAction::EaseAction(RefPtr<ActionInterval> inner)
-    : ActionInterval(inner->getDuration()), inner_(std::move(inner)) {}
+EaseAction::EaseAction(RefPtr<TimedAction> inner)
+    : TimedAction(inner->getDuration()), inner_(std::move(inner)) {}
 
 void EaseAction::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     inner_->startWithTarget(target);
 }
 
@@ -19,7 +19,7 @@ void EaseAction::update(float t) { inner_->update(t >= 1.0f ? 1.0f : ease(t)); }
 
 void EaseAction::stop() {
     inner_->stop();
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 float EaseBackIn::curve(float t) { return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot); }
@@ -29,12 +29,12 @@ float EaseBackOut::curve(float t) {
     return t * t * ((kBackOvershoot + 1.0f) * t + kBackOvershoot) + 1.0f;
 }
 
-RefPtr<EaseBackIn> EaseBackIn::create(RefPtr<ActionInterval> inner) {
+RefPtr<EaseBackIn> EaseBackIn::create(RefPtr<TimedAction> inner) {
     if (!inner) return nullptr;
     return RefPtr<EaseBackIn>(new EaseBackIn(std::move(inner)));
 }
 
-RefPtr<EaseBackOut> EaseBackOut::create(RefPtr<ActionInterval> inner) {
+RefPtr<EaseBackOut> EaseBackOut::create(RefPtr<TimedAction> inner) {
     if (!inner) return nullptr;
     return RefPtr<EaseBackOut>(new EaseBackOut(std::move(inner)));
 }

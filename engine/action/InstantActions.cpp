@@ -4,18 +4,18 @@
 
 namespace eng {
 
-RefPtr<CallFunc> CallFunc::create(std::function<void()> callback) {
-    return RefPtr<CallFunc>(new CallFunc(std::move(callback)));
+RefPtr<CallBack> CallBack::create(std::function<void()> callback) {
+    return RefPtr<CallBack>(new CallBack(std::move(callback)));
 }
 
-void CallFunc::execute() {
+void CallBack::execute() {
     if (callback_) callback_();
 }
 
 RefPtr<RemoveSelf> RemoveSelf::create() { return RefPtr<RemoveSelf>(new RemoveSelf()); }
 
 void RemoveSelf::execute() {
-    if (target_) target_->removeFromParentAndCleanup(true);
+    if (target_) target_->removeFromParent(true);
 }
 
 RefPtr<Show> Show::create() { return RefPtr<Show>(new Show()); }

@@ -6,20 +6,20 @@
 
 namespace eng {
 
-class CallFunc : public ActionInstant {
+class CallBack : public InstantAction {
 public:
-    static RefPtr<CallFunc> create(std::function<void()> callback);
+    static RefPtr<CallBack> create(std::function<void()> callback);
 
 protected:
     void execute() override;
 
 private:
-    explicit CallFunc(std::function<void()> callback) : callback_(std::move(callback)) {}
+    explicit CallBack(std::function<void()> callback) : callback_(std::move(callback)) {}
     std::function<void()> callback_;
 };
 
 // Removes the target from its parent, with clean-up.
-class RemoveSelf : public ActionInstant {
+class RemoveSelf : public InstantAction {
 public:
     static RefPtr<RemoveSelf> create();
 
@@ -30,7 +30,7 @@ private:
     RemoveSelf() = default;
 };
 
-class Show : public ActionInstant {
+class Show : public InstantAction {
 public:
     static RefPtr<Show> create();
 
@@ -41,7 +41,7 @@ private:
     Show() = default;
 };
 
-class Hide : public ActionInstant {
+class Hide : public InstantAction {
 public:
     static RefPtr<Hide> create();
 

@@ -6,14 +6,14 @@
 
 namespace eng {
 
-RefPtr<DelayTime> DelayTime::create(double duration) { return RefPtr<DelayTime>(new DelayTime(duration)); }
+RefPtr<Delay> Delay::create(double duration) { return RefPtr<Delay>(new Delay(duration)); }
 
 RefPtr<MoveTo> MoveTo::create(double duration, Vec2 destination) {
     return RefPtr<MoveTo>(new MoveTo(duration, destination));
 }
 
 void MoveTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     start_ = target->getPosition();
 }
 
@@ -24,7 +24,7 @@ void MoveTo::update(float t) {
 RefPtr<MoveBy> MoveBy::create(double duration, Vec2 delta) { return RefPtr<MoveBy>(new MoveBy(duration, delta)); }
 
 void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     start_ = target->getPosition();
 }
 
@@ -39,7 +39,7 @@ RefPtr<ScaleTo> ScaleTo::create(double duration, float scaleX, float scaleY) {
 }
 
 void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     startX_ = target->getScaleX();
     startY_ = target->getScaleY();
 }
@@ -51,7 +51,7 @@ void ScaleTo::update(float t) {
 RefPtr<FadeOut> FadeOut::create(double duration) { return RefPtr<FadeOut>(new FadeOut(duration)); }
 
 void FadeOut::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     startOpacity_ = target->getOpacity();
 }
 
@@ -64,21 +64,21 @@ void FadeOut::update(float t) {
 // --- Sequence --------------------------------------------------------------------------------
 
 namespace {
-double totalDuration(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
+double totalDuration(const std::vector<RefPtr<FiniteAction>>& actions) {
     double total = 0.0;
     for (const auto& a : actions) total += a->getDuration();
     return total;
 }
 }  // namespace
 
-Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions)
-    : FiniteTimeAction(totalDuration(actions)), actions_(std::move(actions)) {}
+Sequence::Sequence(std::vector<RefPtr<FiniteAction>> actions)
+    : FiniteAction(totalDuration(actions)), actions_(std::move(actions)) {}
 
-RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<FiniteTimeAction>> actions) {
-    return create(std::vector<RefPtr<FiniteTimeAction>>(actions));
+RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<FiniteAction>> actions) {
+    return create(std::vector<RefPtr<FiniteAction>>(actions));
 }
 
-RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions) {
+RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteAction>> actions) {
     std::erase(actions, nullptr);
     return RefPtr<Sequence>(new Sequence(std::move(actions)));
 }
@@ -92,7 +92,7 @@ void Sequence::startWithTarget(Node* target) {
 double Sequence::step(double dt) {
     if (isDone()) return dt;
     while (current_ < actions_.size()) {
-        RefPtr<FiniteTimeAction> action = actions_[current_];
+        RefPtr<FiniteAction> action = actions_[current_];
         double left = action->step(dt);
         // A call-back may have removed the target, which stops this sequence.
         if (isDone()) return 0.0;
@@ -112,7 +112,7 @@ void Sequence::stop() {
 
 // --- RepeatForever ---------------------------------------------------------------------------
 
-RefPtr<RepeatForever> RepeatForever::create(RefPtr<FiniteTimeAction> action) {
+RefPtr<RepeatForever> RepeatForever::create(RefPtr<FiniteAction> action) {
     if (!action) return nullptr;
     return RefPtr<RepeatForever>(new RepeatForever(std::move(action)));
 }

@@ -9,40 +9,40 @@
 
 namespace eng {
 
-class DelayTime : public ActionInterval {
+class Delay : public TimedAction {
 public:
-    static RefPtr<DelayTime> create(double duration);
+    static RefPtr<Delay> create(double duration);
     void update(float) override {}
 
 private:
-    using ActionInterval::ActionInterval;
+    using TimedAction::TimedAction;
 };
 
-class MoveTo : public ActionInterval {
+class MoveTo : public TimedAction {
 public:
     static RefPtr<MoveTo> create(double duration, Vec2 destination);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
 private:
-    MoveTo(double duration, Vec2 destination) : ActionInterval(duration), end_(destination) {}
+    MoveTo(double duration, Vec2 destination) : TimedAction(duration), end_(destination) {}
     Vec2 start_;
     Vec2 end_;
 };
 
-class MoveBy : public ActionInterval {
+class MoveBy : public TimedAction {
 public:
     static RefPtr<MoveBy> create(double duration, Vec2 delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
 private:
-    MoveBy(double duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
+    MoveBy(double duration, Vec2 delta) : TimedAction(duration), delta_(delta) {}
     Vec2 start_;
     Vec2 delta_;
 };
 
-class ScaleTo : public ActionInterval {
+class ScaleTo : public TimedAction {
 public:
     static RefPtr<ScaleTo> create(double duration, float scale);
     static RefPtr<ScaleTo> create(double duration, float scaleX, float scaleY);
@@ -50,48 +50,48 @@ public:
     void update(float t) override;
 
 private:
-    ScaleTo(double duration, float sx, float sy) : ActionInterval(duration), endX_(sx), endY_(sy) {}
+    ScaleTo(double duration, float sx, float sy) : TimedAction(duration), endX_(sx), endY_(sy) {}
     float startX_ = 1, startY_ = 1, endX_, endY_;
 };
 
 // From the current opacity to fully transparent.
-class FadeOut : public ActionInterval {
+class FadeOut : public TimedAction {
 public:
     static RefPtr<FadeOut> create(double duration);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
 private:
-    using ActionInterval::ActionInterval;
+    using TimedAction::TimedAction;
     std::uint8_t startOpacity_ = 255;
 };
 
 // Runs its actions one after the other; time left over by one goes to the next in the same step.
-class Sequence : public FiniteTimeAction {
+class Sequence : public FiniteAction {
 public:
-    static RefPtr<Sequence> create(std::initializer_list<RefPtr<FiniteTimeAction>> actions);
-    static RefPtr<Sequence> create(std::vector<RefPtr<FiniteTimeAction>> actions);
+    static RefPtr<Sequence> create(std::initializer_list<RefPtr<FiniteAction>> actions);
+    static RefPtr<Sequence> create(std::vector<RefPtr<FiniteAction>> actions);
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     void stop() override;
 
 private:
-    explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions);
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
+    explicit Sequence(std::vector<RefPtr<FiniteAction>> actions);
+    std::vector<RefPtr<FiniteAction>> actions_;
     std::size_t current_ = 0;
 };
 
 // Restarts its action each time it finishes, for as long as the node lives.
 class RepeatForever : public Action {
 public:
-    static RefPtr<RepeatForever> create(RefPtr<FiniteTimeAction> action);
+    static RefPtr<RepeatForever> create(RefPtr<FiniteAction> action);
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     void stop() override;
 
 private:
-    explicit RepeatForever(RefPtr<FiniteTimeAction> action) : inner_(std::move(action)) {}
-    RefPtr<FiniteTimeAction> inner_;
+    explicit RepeatForever(RefPtr<FiniteAction> action) : inner_(std::move(action)) {}
+    RefPtr<FiniteAction> inner_;
 };
 
 }  // namespace eng

@@ -20,11 +20,11 @@ public:
     static Application* getInstance();
 
     // Before the drawing surface is created.
-    virtual void initSurfaceAttributes(SurfaceAttributes& attributes) { (void)attributes; }
+    virtual void configureSurface(SurfaceAttributes& attributes) { (void)attributes; }
     // Launch finished: set up and show the first scene. False aborts the run.
-    virtual bool applicationDidFinishLaunching() = 0;
-    virtual void applicationDidEnterBackground() = 0;
-    virtual void applicationWillEnterForeground() = 0;
+    virtual bool onLaunched() = 0;
+    virtual void onEnterBackground() = 0;
+    virtual void onEnterForeground() = 0;
 };
 
 }  // namespace eng

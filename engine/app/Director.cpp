@@ -37,25 +37,25 @@ RefPtr<View> Director::createWindowView(const std::string& title, Rect rect, flo
     return View::create(title, rect.size * zoom);
 }
 
-Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size{960, 540}; }
+Size Director::getDesignSize() const { return view_ ? view_->getDesignResolutionSize() : Size{960, 540}; }
 
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : getWinSize(); }
+Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : getDesignSize(); }
 
 Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2{}; }
 
-void Director::setAnimationInterval(double seconds) {
-    if (seconds > 0.0) animationInterval_ = seconds;
+void Director::setFrameInterval(double seconds) {
+    if (seconds > 0.0) frameInterval_ = seconds;
 }
 
-void Director::runWithScene(Scene* scene) {
+void Director::runScene(Scene* scene) {
     if (runningScene_) {
-        replaceScene(scene);
+        switchScene(scene);
         return;
     }
     setScene(scene);
 }
 
-void Director::replaceScene(Scene* scene) { nextScene_ = scene; }
+void Director::switchScene(Scene* scene) { nextScene_ = scene; }
 
 void Director::setScene(Scene* scene) {
     RefPtr<Scene> old = runningScene_;
@@ -68,7 +68,7 @@ void Director::setScene(Scene* scene) {
 }
 
 void Director::drawFrame(float dt) {
-    if (!animating_) return;
+    if (!frameLoopRunning_) return;
     if (nextScene_) {
         RefPtr<Scene> next = std::move(nextScene_);
         setScene(next.get());

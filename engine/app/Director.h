@@ -17,7 +17,7 @@ class Scene;
 
 // Owns the frame loop's state: the running scene, the view, the frame interval and the engine's
 // per-frame services. One frame (drawFrame) does, in this order:
-//   1. switch to a scene passed to replaceScene since the last frame;
+//   1. switch to a scene passed to switchScene since the last frame;
 //   2. advance timed actions (ActionManager);
 //   3. run per-frame callbacks in scheduling order (Scheduler);
 //   4. draw the running scene, when a renderer is attached.
@@ -45,22 +45,22 @@ public:
     void setWindowViewFactory(WindowViewFactory factory) { windowViewFactory_ = std::move(factory); }
     RefPtr<View> createWindowView(const std::string& title, Rect rect, float zoom);
     // Design size (the canvas in points), and its visible part.
-    Size getWinSize() const;
+    Size getDesignSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
 
     // --- Frame loop -------------------------------------------------------------------------
-    void setAnimationInterval(double seconds);
-    double getAnimationInterval() const { return animationInterval_; }
+    void setFrameInterval(double seconds);
+    double getFrameInterval() const { return frameInterval_; }
     // Stopped: the backend neither draws nor steps frames (app in the background).
-    void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
-    bool isAnimating() const { return animating_; }
-    void setDisplayStats(bool show) { displayStats_ = show; }
-    bool isDisplayStats() const { return displayStats_; }
+    void stopFrameLoop() { frameLoopRunning_ = false; }
+    void startFrameLoop() { frameLoopRunning_ = true; }
+    bool isFrameLoopRunning() const { return frameLoopRunning_; }
+    void setStatsOverlayVisible(bool show) { statsOverlayVisible_ = show; }
+    bool isStatsOverlayVisible() const { return statsOverlayVisible_; }
 
-    void runWithScene(Scene* scene);
-    void replaceScene(Scene* scene);
+    void runScene(Scene* scene);
+    void switchScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
 
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -83,9 +83,9 @@ private:
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
     Renderer* renderer_ = nullptr;
-    double animationInterval_ = 1.0 / 60.0;
-    bool animating_ = true;
-    bool displayStats_ = false;
+    double frameInterval_ = 1.0 / 60.0;
+    bool frameLoopRunning_ = true;
+    bool statsOverlayVisible_ = false;
     std::uint64_t totalFrames_ = 0;
 };
 

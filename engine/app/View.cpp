@@ -28,21 +28,21 @@ void View::updateScale() {
     float sx = frameSize_.width / designSize_.width;
     float sy = frameSize_.height / designSize_.height;
     switch (policy_) {
-        case ResolutionPolicy::ExactFit: scaleX_ = sx; scaleY_ = sy; break;
-        case ResolutionPolicy::ShowAll: scaleX_ = scaleY_ = std::min(sx, sy); break;
-        case ResolutionPolicy::NoBorder: scaleX_ = scaleY_ = std::max(sx, sy); break;
+        case ResolutionPolicy::Stretch: scaleX_ = sx; scaleY_ = sy; break;
+        case ResolutionPolicy::Letterbox: scaleX_ = scaleY_ = std::min(sx, sy); break;
+        case ResolutionPolicy::Crop: scaleX_ = scaleY_ = std::max(sx, sy); break;
     }
     viewportOrigin_ = {(frameSize_.width - designSize_.width * scaleX_) * 0.5f,
                        (frameSize_.height - designSize_.height * scaleY_) * 0.5f};
 }
 
 Size View::getVisibleSize() const {
-    if (policy_ != ResolutionPolicy::NoBorder || scaleX_ <= 0.0f) return designSize_;
+    if (policy_ != ResolutionPolicy::Crop || scaleX_ <= 0.0f) return designSize_;
     return {frameSize_.width / scaleX_, frameSize_.height / scaleY_};
 }
 
 Vec2 View::getVisibleOrigin() const {
-    if (policy_ != ResolutionPolicy::NoBorder || scaleX_ <= 0.0f) return {};
+    if (policy_ != ResolutionPolicy::Crop || scaleX_ <= 0.0f) return {};
     Size visible = getVisibleSize();
     return {(designSize_.width - visible.width) * 0.5f, (designSize_.height - visible.height) * 0.5f};
 }

@@ -9,9 +9,9 @@ namespace eng {
 
 // How the design canvas maps onto the frame (the window or screen).
 enum class ResolutionPolicy {
-    ExactFit,  // stretch to fill both directions; the aspect ratio is not kept
-    ShowAll,   // uniform scale, whole design visible, borders where the aspects differ
-    NoBorder,  // uniform scale, fills the frame, the design is cropped where the aspects differ
+    Stretch,  // stretch to fill both directions; the aspect ratio is not kept
+    Letterbox,   // uniform scale, whole design visible, borders where the aspects differ
+    Crop,  // uniform scale, fills the frame, the design is cropped where the aspects differ
 };
 
 // The drawing surface as the game sees it: frame size in pixels and the design resolution in
@@ -45,10 +45,10 @@ private:
     std::string title_;
     Size frameSize_;
     Size designSize_;
-    ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+    ResolutionPolicy policy_ = ResolutionPolicy::Stretch;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
-    Vec2 viewportOrigin_;  // frame pixels left blank on the left and bottom (ShowAll)
+    Vec2 viewportOrigin_;  // frame pixels left blank on the left and bottom (Letterbox)
 };
 
 }  // namespace eng

@@ -17,14 +17,14 @@ protected:
 };
 
 // A layer filled with one colour; its opacity is the fill's alpha.
-class LayerColor : public Layer {
+class ColorLayer : public Layer {
 public:
-    static RefPtr<LayerColor> create(Color4B color);
-    static RefPtr<LayerColor> create(Color4B color, float width, float height);
+    static RefPtr<ColorLayer> create(Color4B color);
+    static RefPtr<ColorLayer> create(Color4B color, float width, float height);
     void draw(Renderer& renderer, const AffineTransform& worldTransform, std::uint8_t opacity) override;
 
 protected:
-    LayerColor() = default;
+    ColorLayer() = default;
     bool initWithColor(Color4B color, Size size);
 };
 

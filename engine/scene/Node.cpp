@@ -48,7 +48,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     if (child->parent_) {
         // A node has one parent; moving it keeps its actions and callbacks.
         RefPtr<Node> keep(child);
-        child->removeFromParentAndCleanup(false);
+        child->removeFromParent(false);
     }
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
@@ -58,7 +58,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     if (running_) child->onEnter();
 }
 
-void Node::removeFromParentAndCleanup(bool cleanup) {
+void Node::removeFromParent(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
 }
 
@@ -76,7 +76,7 @@ void Node::removeChildByName(std::string_view name, bool cleanup) {
     if (Node* child = getChildByName(name)) removeChild(child, cleanup);
 }
 
-void Node::removeAllChildrenWithCleanup(bool cleanup) {
+void Node::removeAllChildren(bool cleanup) {
     // Detach from a copy: onExit/cleanup handlers may touch this node's child list.
     std::vector<RefPtr<Node>> old;
     old.swap(children_);
@@ -279,7 +279,7 @@ Action* Node::getActionByTag(int tag) const {
     return nullptr;
 }
 
-std::size_t Node::getNumberOfRunningActions() const { return actions_.size(); }
+std::size_t Node::getRunningActionCount() const { return actions_.size(); }
 
 // --- Lifecycle -------------------------------------------------------------------------------
 

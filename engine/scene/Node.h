@@ -37,13 +37,11 @@ public:
     void addChild(Node* child, int localZOrder, std::string_view name);
 
     // cleanup = true stops the actions and per-frame callbacks of the node and its descendants.
-    void removeFromParent() { removeFromParentAndCleanup(true); }
-    void removeFromParentAndCleanup(bool cleanup);
+    void removeFromParent(bool cleanup = true);
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(std::string_view name, bool cleanup = true);
-    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
-    void removeAllChildrenWithCleanup(bool cleanup);
+    void removeAllChildren(bool cleanup = true);
 
     Node* getParent() const { return parent_; }
     // Children in drawing order (z-order, then arrival).
@@ -124,7 +122,7 @@ public:
     void stopAllActions();
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
-    std::size_t getNumberOfRunningActions() const;
+    std::size_t getRunningActionCount() const;
 
     // --- Lifecycle --------------------------------------------------------------------------
     bool isRunning() const { return running_; }

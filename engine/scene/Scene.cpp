@@ -7,7 +7,7 @@ namespace eng {
 RefPtr<Scene> Scene::create() { return createWith(RefPtr<Scene>(new Scene())); }
 
 bool Scene::init() {
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(Director::getInstance()->getDesignSize());
     return true;
 }
 

@@ -116,7 +116,7 @@ TEST_F(NodeTest, RunningStateFollowsTheSceneGraph) {
     scene->addChild(parent);
     EXPECT_TRUE(parent->isRunning());
     EXPECT_TRUE(child->isRunning());
-    parent->removeFromParentAndCleanup(false);
+    parent->removeFromParent(false);
     EXPECT_FALSE(child->isRunning());
 }
 
