@@ -15,7 +15,9 @@ void Action::startWithTarget(Node* target) {
     done_ = false;
 }
 
-void Action::stop() { done_ = true; }
+void Action::stop() {
+    done_ = true;
+}
 
 void TimedAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -23,7 +25,8 @@ void TimedAction::startWithTarget(Node* target) {
 }
 
 double TimedAction::step(double dt) {
-    if (isDone()) return dt;
+    if (isDone())
+        return dt;
     elapsed_ += dt;
     if (duration_ <= 0.0 || elapsed_ >= duration_ - kTimeEpsilon) {
         update(1.0f);
@@ -35,7 +38,8 @@ double TimedAction::step(double dt) {
 }
 
 double InstantAction::step(double dt) {
-    if (isDone()) return dt;
+    if (isDone())
+        return dt;
     // Mark first: the work may remove the target, which stops its actions.
     markDone();
     execute();

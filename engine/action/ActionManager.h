@@ -13,7 +13,7 @@ class Node;
 // which they got their first action, and each node's actions in the order they were run.
 // Nodes that are not running keep their actions, paused.
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -25,7 +25,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     void compact();
 
     std::vector<Node*> targets_;         // null marks a removed entry until compaction

@@ -15,14 +15,18 @@ void EaseAction::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 
-void EaseAction::update(float t) { inner_->update(t >= 1.0f ? 1.0f : ease(t)); }
+void EaseAction::update(float t) {
+    inner_->update(t >= 1.0f ? 1.0f : ease(t));
+}
 
 void EaseAction::stop() {
     inner_->stop();
     TimedAction::stop();
 }
 
-float EaseBackIn::curve(float t) { return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot); }
+float EaseBackIn::curve(float t) {
+    return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
+}
 
 float EaseBackOut::curve(float t) {
     t -= 1.0f;
@@ -30,12 +34,14 @@ float EaseBackOut::curve(float t) {
 }
 
 RefPtr<EaseBackIn> EaseBackIn::create(RefPtr<TimedAction> inner) {
-    if (!inner) return nullptr;
+    if (!inner)
+        return nullptr;
     return RefPtr<EaseBackIn>(new EaseBackIn(std::move(inner)));
 }
 
 RefPtr<EaseBackOut> EaseBackOut::create(RefPtr<TimedAction> inner) {
-    if (!inner) return nullptr;
+    if (!inner)
+        return nullptr;
     return RefPtr<EaseBackOut>(new EaseBackOut(std::move(inner)));
 }
 

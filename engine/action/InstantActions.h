@@ -7,48 +7,48 @@
 namespace eng {
 
 class CallBack : public InstantAction {
-public:
+  public:
     static RefPtr<CallBack> create(std::function<void()> callback);
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     explicit CallBack(std::function<void()> callback) : callback_(std::move(callback)) {}
     std::function<void()> callback_;
 };
 
 // Removes the target from its parent, with clean-up.
 class RemoveSelf : public InstantAction {
-public:
+  public:
     static RefPtr<RemoveSelf> create();
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     RemoveSelf() = default;
 };
 
 class Show : public InstantAction {
-public:
+  public:
     static RefPtr<Show> create();
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     Show() = default;
 };
 
 class Hide : public InstantAction {
-public:
+  public:
     static RefPtr<Hide> create();
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     Hide() = default;
 };
 

@@ -6,12 +6,17 @@ namespace {
 Application* gApplication = nullptr;
 }
 
-Application::Application() { gApplication = this; }
-
-Application::~Application() {
-    if (gApplication == this) gApplication = nullptr;
+Application::Application() {
+    gApplication = this;
 }
 
-Application* Application::getInstance() { return gApplication; }
+Application::~Application() {
+    if (gApplication == this)
+        gApplication = nullptr;
+}
+
+Application* Application::getInstance() {
+    return gApplication;
+}
 
 }  // namespace eng

@@ -11,7 +11,7 @@ struct SurfaceAttributes {
 // The game derives from this to answer the engine's notifications. One instance exists at a
 // time; constructing it registers it with the engine.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;

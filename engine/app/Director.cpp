@@ -9,11 +9,14 @@ Director* gDirector = nullptr;
 }
 
 Director* Director::getInstance() {
-    if (!gDirector) gDirector = new Director();
+    if (!gDirector)
+        gDirector = new Director();
     return gDirector;
 }
 
-Director* Director::getInstanceIfExists() { return gDirector; }
+Director* Director::getInstanceIfExists() {
+    return gDirector;
+}
 
 void Director::destroyInstance() {
     delete gDirector;
@@ -33,18 +36,26 @@ Director::~Director() {
 }
 
 RefPtr<View> Director::createWindowView(const std::string& title, Rect rect, float zoom) {
-    if (windowViewFactory_) return windowViewFactory_(title, rect, zoom);
+    if (windowViewFactory_)
+        return windowViewFactory_(title, rect, zoom);
     return View::create(title, rect.size * zoom);
 }
 
-Size Director::getDesignSize() const { return view_ ? view_->getDesignResolutionSize() : Size{960, 540}; }
+Size Director::getDesignSize() const {
+    return view_ ? view_->getDesignResolutionSize() : Size{960, 540};
+}
 
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : getDesignSize(); }
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : getDesignSize();
+}
 
-Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2{}; }
+Vec2 Director::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2{};
+}
 
 void Director::setFrameInterval(double seconds) {
-    if (seconds > 0.0) frameInterval_ = seconds;
+    if (seconds > 0.0)
+        frameInterval_ = seconds;
 }
 
 void Director::runScene(Scene* scene) {
@@ -55,7 +66,9 @@ void Director::runScene(Scene* scene) {
     setScene(scene);
 }
 
-void Director::switchScene(Scene* scene) { nextScene_ = scene; }
+void Director::switchScene(Scene* scene) {
+    nextScene_ = scene;
+}
 
 void Director::setScene(Scene* scene) {
     RefPtr<Scene> old = runningScene_;
@@ -64,18 +77,21 @@ void Director::setScene(Scene* scene) {
         old->cleanup();
     }
     runningScene_ = scene;
-    if (runningScene_) runningScene_->onEnter();
+    if (runningScene_)
+        runningScene_->onEnter();
 }
 
 void Director::drawFrame(float dt) {
-    if (!frameLoopRunning_) return;
+    if (!frameLoopRunning_)
+        return;
     if (nextScene_) {
         RefPtr<Scene> next = std::move(nextScene_);
         setScene(next.get());
     }
     actionManager_.update(dt);
     scheduler_.update(dt);
-    if (renderer_ && runningScene_) runningScene_->render(*renderer_);
+    if (renderer_ && runningScene_)
+        runningScene_->render(*renderer_);
     ++totalFrames_;
 }
 

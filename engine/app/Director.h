@@ -22,8 +22,9 @@ class Scene;
 //   3. run per-frame callbacks in scheduling order (Scheduler);
 //   4. draw the running scene, when a renderer is attached.
 class Director {
-public:
-    using WindowViewFactory = std::function<RefPtr<View>(const std::string& title, Rect rect, float zoom)>;
+  public:
+    using WindowViewFactory =
+        std::function<RefPtr<View>(const std::string& title, Rect rect, float zoom)>;
 
     static Director* getInstance();
     // Null when no director exists (during shutdown, or before first use).
@@ -42,7 +43,9 @@ public:
     View* getView() const { return view_.get(); }
     void setView(View* view) { view_ = view; }
     // The backend decides what a window is; headless it is a View of the rectangle's size.
-    void setWindowViewFactory(WindowViewFactory factory) { windowViewFactory_ = std::move(factory); }
+    void setWindowViewFactory(WindowViewFactory factory) {
+        windowViewFactory_ = std::move(factory);
+    }
     RefPtr<View> createWindowView(const std::string& title, Rect rect, float zoom);
     // Design size (the canvas in points), and its visible part.
     Size getDesignSize() const;
@@ -70,7 +73,7 @@ public:
     void drawFrame(float dt);
     std::uint64_t getTotalFrames() const { return totalFrames_; }
 
-private:
+  private:
     Director();
     void setScene(Scene* scene);
 

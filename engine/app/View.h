@@ -9,15 +9,15 @@ namespace eng {
 
 // How the design canvas maps onto the frame (the window or screen).
 enum class ResolutionPolicy {
-    Stretch,  // stretch to fill both directions; the aspect ratio is not kept
-    Letterbox,   // uniform scale, whole design visible, borders where the aspects differ
-    Crop,  // uniform scale, fills the frame, the design is cropped where the aspects differ
+    Stretch,    // stretch to fill both directions; the aspect ratio is not kept
+    Letterbox,  // uniform scale, whole design visible, borders where the aspects differ
+    Crop,       // uniform scale, fills the frame, the design is cropped where the aspects differ
 };
 
 // The drawing surface as the game sees it: frame size in pixels and the design resolution in
 // points. Backends derive from it to own a real window; headless it is just the numbers.
 class View : public Ref {
-public:
+  public:
     static RefPtr<View> create(std::string title, Size frameSize);
 
     const std::string& getTitle() const { return title_; }
@@ -36,10 +36,10 @@ public:
     // Frame pixel (origin top left, y down) to design point (origin bottom left, y up).
     Vec2 framePointToDesign(Vec2 pixel) const;
 
-protected:
+  protected:
     View(std::string title, Size frameSize);
 
-private:
+  private:
     void updateScale();
 
     std::string title_;

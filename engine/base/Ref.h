@@ -9,39 +9,46 @@ namespace eng {
 // Intrusive reference count. Objects start with a count of zero: the first RefPtr that takes
 // them owns them, so a factory can hand out a RefPtr without a separate release step.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
     void retain() { ++refCount_; }
     void release() {
         assert(refCount_ > 0);
-        if (--refCount_ == 0) delete this;
+        if (--refCount_ == 0)
+            delete this;
     }
     std::uint32_t getReferenceCount() const { return refCount_; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref() = default;
 
-private:
+  private:
     std::uint32_t refCount_ = 0;
 };
 
 // Holding a RefPtr is holding a reference: the object lives at least as long as the handle.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : ptr_(p) { if (ptr_) ptr_->retain(); }
+    RefPtr(T* p) : ptr_(p) {
+        if (ptr_)
+            ptr_->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.ptr_) {}
     RefPtr(RefPtr&& o) noexcept : ptr_(std::exchange(o.ptr_, nullptr)) {}
     template <class U>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
     template <class U>
     RefPtr(RefPtr<U>&& o) noexcept : ptr_(o.detach()) {}
-    ~RefPtr() { if (ptr_) ptr_->release(); }
+    ~RefPtr() {
+        if (ptr_)
+            ptr_->release();
+    }
 
     RefPtr& operator=(RefPtr o) noexcept {
         std::swap(ptr_, o.ptr_);
@@ -57,7 +64,7 @@ public:
     // Gives up ownership without releasing; the caller takes over the reference.
     T* detach() { return std::exchange(ptr_, nullptr); }
 
-private:
+  private:
     T* ptr_ = nullptr;
 };
 

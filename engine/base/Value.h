@@ -15,7 +15,7 @@ using ValueVector = std::vector<Value>;
 // A loosely typed value for key-value content (map objects, descriptions). Numbers convert
 // between kinds the way the content files expect: text "12.5" reads as 12.5, 12.5 as int is 12.
 class Value {
-public:
+  public:
     enum class Type { Null, Bool, Int, Double, String, Vector, Map };
 
     Value() = default;
@@ -39,7 +39,7 @@ public:
     const ValueVector& asValueVector() const;
     const ValueMap& asValueMap() const;
 
-private:
+  private:
     // Maps are boxed so that Value stays a complete type inside its own container.
     struct MapBox {
         ValueMap map;

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-RefPtr<Layer> Layer::create() { return createWith(RefPtr<Layer>(new Layer())); }
+RefPtr<Layer> Layer::create() {
+    return createWith(RefPtr<Layer>(new Layer()));
+}
 
 bool Layer::init() {
     setAnchorPoint({0, 0});
@@ -14,12 +16,14 @@ bool Layer::init() {
 }
 
 RefPtr<ColorLayer> ColorLayer::create(Color4B color) {
-    return create(color, Director::getInstance()->getDesignSize().width, Director::getInstance()->getDesignSize().height);
+    return create(color, Director::getInstance()->getDesignSize().width,
+                  Director::getInstance()->getDesignSize().height);
 }
 
 RefPtr<ColorLayer> ColorLayer::create(Color4B color, float width, float height) {
     RefPtr<ColorLayer> layer(new ColorLayer());
-    if (!layer->init() || !layer->initWithColor(color, {width, height})) return nullptr;
+    if (!layer->init() || !layer->initWithColor(color, {width, height}))
+        return nullptr;
     return layer;
 }
 
@@ -30,7 +34,8 @@ bool ColorLayer::initWithColor(Color4B color, Size size) {
     return true;
 }
 
-void ColorLayer::draw(Renderer& renderer, const AffineTransform& worldTransform, std::uint8_t opacity) {
+void ColorLayer::draw(Renderer& renderer, const AffineTransform& worldTransform,
+                      std::uint8_t opacity) {
     Color3B c = getColor();
     renderer.fillRect(worldTransform, getContentSize(), Color4B{c.r, c.g, c.b, opacity});
 }

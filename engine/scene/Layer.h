@@ -8,22 +8,23 @@ namespace eng {
 // A full-screen container: its size is the design canvas and it is placed by its lower-left
 // corner (anchor 0, 0).
 class Layer : public Node {
-public:
+  public:
     static RefPtr<Layer> create();
 
-protected:
+  protected:
     Layer() = default;
     bool init() override;
 };
 
 // A layer filled with one colour; its opacity is the fill's alpha.
 class ColorLayer : public Layer {
-public:
+  public:
     static RefPtr<ColorLayer> create(Color4B color);
     static RefPtr<ColorLayer> create(Color4B color, float width, float height);
-    void draw(Renderer& renderer, const AffineTransform& worldTransform, std::uint8_t opacity) override;
+    void draw(Renderer& renderer, const AffineTransform& worldTransform,
+              std::uint8_t opacity) override;
 
-protected:
+  protected:
     ColorLayer() = default;
     bool initWithColor(Color4B color, Size size);
 };

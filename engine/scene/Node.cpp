@@ -19,32 +19,42 @@ Node::Node() = default;
 
 Node::~Node() {
     // Children outlive nothing of ours: detach them so they don't point back at a dead parent.
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_)
+        child->parent_ = nullptr;
     stopOwnActionsAndCallbacks();
 }
 
-RefPtr<Node> Node::create() { return createWith(RefPtr<Node>(new Node())); }
+RefPtr<Node> Node::create() {
+    return createWith(RefPtr<Node>(new Node()));
+}
 
 // --- Hierarchy -------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+void Node::addChild(Node* child, int localZOrder) {
+    insertChild(child, localZOrder);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) return;
+    if (!child)
+        return;
     child->tag_ = tag;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, std::string_view name) {
-    if (!child) return;
+    if (!child)
+        return;
     child->name_ = name;
     insertChild(child, localZOrder);
 }
 
 void Node::insertChild(Node* child, int localZOrder) {
-    if (!child || child == this) return;
+    if (!child || child == this)
+        return;
     if (child->parent_) {
         // A node has one parent; moving it keeps its actions and callbacks.
         RefPtr<Node> keep(child);
@@ -55,25 +65,30 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->arrivalOrder_ = nextArrival_++;
     children_.emplace_back(child);
     childrenOrderDirty_ = true;
-    if (running_) child->onEnter();
+    if (running_)
+        child->onEnter();
 }
 
 void Node::removeFromParent(bool cleanup) {
-    if (parent_) parent_->removeChild(this, cleanup);
+    if (parent_)
+        parent_->removeChild(this, cleanup);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [child](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it != children_.end()) detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+    if (it != children_.end())
+        detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
 }
 
 void Node::removeChildByName(std::string_view name, bool cleanup) {
-    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+    if (Node* child = getChildByName(name))
+        removeChild(child, cleanup);
 }
 
 void Node::removeAllChildren(bool cleanup) {
@@ -81,28 +96,36 @@ void Node::removeAllChildren(bool cleanup) {
     std::vector<RefPtr<Node>> old;
     old.swap(children_);
     for (auto& child : old) {
-        if (child->running_) child->onExit();
-        if (cleanup) child->cleanup();
+        if (child->running_)
+            child->onExit();
+        if (cleanup)
+            child->cleanup();
         child->parent_ = nullptr;
     }
 }
 
 void Node::detachChild(std::size_t index, bool cleanup) {
     RefPtr<Node> child = children_[index];  // keeps it alive through onExit and cleanup
-    if (child->running_) child->onExit();
-    if (cleanup) child->cleanup();
+    if (child->running_)
+        child->onExit();
+    if (cleanup)
+        child->cleanup();
     // Handlers above may have changed the list; find the child again.
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    if (it != children_.end())
+        children_.erase(it);
     child->parent_ = nullptr;
 }
 
 void Node::sortChildrenIfNeeded() const {
-    if (!childrenOrderDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
-        return a->arrivalOrder_ < b->arrivalOrder_;
-    });
+    if (!childrenOrderDirty_)
+        return;
+    std::stable_sort(children_.begin(), children_.end(),
+                     [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+                         if (a->localZOrder_ != b->localZOrder_)
+                             return a->localZOrder_ < b->localZOrder_;
+                         return a->arrivalOrder_ < b->arrivalOrder_;
+                     });
     childrenOrderDirty_ = false;
 }
 
@@ -113,18 +136,21 @@ const std::vector<RefPtr<Node>>& Node::getChildren() const {
 
 Node* Node::getChildByName(std::string_view name) const {
     for (const auto& child : getChildren())
-        if (child->name_ == name) return child.get();
+        if (child->name_ == name)
+            return child.get();
     return nullptr;
 }
 
 Node* Node::getChildByTag(int tag) const {
     for (const auto& child : getChildren())
-        if (child->tag_ == tag) return child.get();
+        if (child->tag_ == tag)
+            return child.get();
     return nullptr;
 }
 
 void Node::setLocalZOrder(int z) {
-    if (z == localZOrder_) return;
+    if (z == localZOrder_)
+        return;
     localZOrder_ = z;
     // Changing z-order counts as arriving now among equals.
     if (parent_) {
@@ -135,7 +161,9 @@ void Node::setLocalZOrder(int z) {
 
 // --- Transform -------------------------------------------------------------------------------
 
-void Node::markTransformDirty() { transformDirty_ = true; }
+void Node::markTransformDirty() {
+    transformDirty_ = true;
+}
 
 void Node::setPosition(Vec2 position) {
     position_ = position;
@@ -152,7 +180,9 @@ void Node::setContentSize(Size size) {
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
@@ -160,8 +190,12 @@ void Node::setScale(float scaleX, float scaleY) {
     markTransformDirty();
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
-void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
+void Node::setScaleX(float scaleX) {
+    setScale(scaleX, scaleY_);
+}
+void Node::setScaleY(float scaleY) {
+    setScale(scaleX_, scaleY);
+}
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
@@ -174,7 +208,8 @@ const AffineTransform& Node::getNodeToParentTransform() const {
         float radians = -rotation_ * std::numbers::pi_v<float> / 180.0f;
         float cosR = std::cos(radians);
         float sinR = std::sin(radians);
-        Vec2 anchorInPoints{anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+        Vec2 anchorInPoints{anchorPoint_.x * contentSize_.width,
+                            anchorPoint_.y * contentSize_.height};
         AffineTransform t;
         t.a = cosR * scaleX_;
         t.b = sinR * scaleX_;
@@ -191,7 +226,8 @@ const AffineTransform& Node::getNodeToParentTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform().concat(t);
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform().concat(t);
     return t;
 }
 
@@ -222,7 +258,9 @@ void Node::scheduleUpdate() {
     schedule([this](float dt) { update(dt); }, kUpdateKey);
 }
 
-void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+void Node::unscheduleUpdate() {
+    unschedule(kUpdateKey);
+}
 
 void Node::update(float) {}
 
@@ -234,7 +272,9 @@ void Node::unschedule(std::string_view key) {
     Director::getInstance()->getScheduler().unschedule(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler().unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance()->getScheduler().unscheduleAll(this);
+}
 
 bool Node::isScheduled(std::string_view key) const {
     return Director::getInstance()->getScheduler().isScheduled(this, key);
@@ -243,7 +283,8 @@ bool Node::isScheduled(std::string_view key) const {
 // --- Actions ---------------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     actions_.emplace_back(action);
     action->startWithTarget(this);
     ActionManager& manager = Director::getInstance()->getActionManager();
@@ -257,7 +298,8 @@ Action* Node::runAction(Action* action) {
 void Node::stopAction(Action* action) {
     auto it = std::find_if(actions_.begin(), actions_.end(),
                            [action](const RefPtr<Action>& a) { return a.get() == action; });
-    if (it == actions_.end()) return;
+    if (it == actions_.end())
+        return;
     RefPtr<Action> keep = *it;
     actions_.erase(it);
     keep->stop();
@@ -266,20 +308,25 @@ void Node::stopAction(Action* action) {
 void Node::stopAllActions() {
     std::vector<RefPtr<Action>> old;
     old.swap(actions_);
-    for (auto& action : old) action->stop();
+    for (auto& action : old)
+        action->stop();
 }
 
 void Node::stopActionByTag(int tag) {
-    if (Action* action = getActionByTag(tag)) stopAction(action);
+    if (Action* action = getActionByTag(tag))
+        stopAction(action);
 }
 
 Action* Node::getActionByTag(int tag) const {
     for (const auto& action : actions_)
-        if (action->getTag() == tag) return action.get();
+        if (action->getTag() == tag)
+            return action.get();
     return nullptr;
 }
 
-std::size_t Node::getRunningActionCount() const { return actions_.size(); }
+std::size_t Node::getRunningActionCount() const {
+    return actions_.size();
+}
 
 // --- Lifecycle -------------------------------------------------------------------------------
 
@@ -288,34 +335,40 @@ void Node::onEnter() {
     // Iterate over a snapshot: an onEnter handler may add or remove children.
     auto snapshot = getChildren();
     for (auto& child : snapshot)
-        if (child->parent_ == this && !child->running_) child->onEnter();
+        if (child->parent_ == this && !child->running_)
+            child->onEnter();
 }
 
 void Node::onExit() {
     running_ = false;
     auto snapshot = getChildren();
     for (auto& child : snapshot)
-        if (child->parent_ == this && child->running_) child->onExit();
+        if (child->parent_ == this && child->running_)
+            child->onExit();
 }
 
 void Node::cleanup() {
     stopOwnActionsAndCallbacks();
-    for (auto& child : children_) child->cleanup();
+    for (auto& child : children_)
+        child->cleanup();
 }
 
 void Node::stopOwnActionsAndCallbacks() {
     stopAllActions();
     if (Director* director = Director::getInstanceIfExists()) {
         director->getScheduler().unscheduleAll(this);
-        if (actionManager_ == &director->getActionManager()) director->getActionManager().removeTarget(this);
+        if (actionManager_ == &director->getActionManager())
+            director->getActionManager().removeTarget(this);
     }
     actionManager_ = nullptr;
 }
 
 // --- Drawing ---------------------------------------------------------------------------------
 
-void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint8_t parentOpacity) {
-    if (!visible_) return;
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform,
+                 std::uint8_t parentOpacity) {
+    if (!visible_)
+        return;
     AffineTransform world = parentTransform.concat(getNodeToParentTransform());
     auto opacity = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
     const auto& children = getChildren();
@@ -323,7 +376,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, std
     for (; i < children.size() && children[i]->localZOrder_ < 0; ++i)
         children[i]->visit(renderer, world, opacity);
     draw(renderer, world, opacity);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, world, opacity);
+    for (; i < children.size(); ++i)
+        children[i]->visit(renderer, world, opacity);
 }
 
 void Node::draw(Renderer&, const AffineTransform&, std::uint8_t) {}
@@ -331,9 +385,11 @@ void Node::draw(Renderer&, const AffineTransform&, std::uint8_t) {}
 void Node::updateDrawOrder(std::uint32_t& counter) {
     const auto& children = getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) children[i]->updateDrawOrder(counter);
+    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i)
+        children[i]->updateDrawOrder(counter);
     drawOrder_ = counter++;
-    for (; i < children.size(); ++i) children[i]->updateDrawOrder(counter);
+    for (; i < children.size(); ++i)
+        children[i]->updateDrawOrder(counter);
 }
 
 }  // namespace eng

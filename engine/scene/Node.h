@@ -24,7 +24,7 @@ class Renderer;
 // A node is "running" while it is part of the running scene. Only running nodes receive their
 // per-frame callbacks and advance their timed actions; removal with clean-up stops both for good.
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     static RefPtr<Node> create();
@@ -135,7 +135,8 @@ public:
     // --- Drawing ----------------------------------------------------------------------------
     // Children with a negative z-order are drawn before their parent, the rest after it.
     // Walks the visible subtree in that order and calls draw() on each node.
-    void visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint8_t parentOpacity);
+    void visit(Renderer& renderer, const AffineTransform& parentTransform,
+               std::uint8_t parentOpacity);
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform,
                       std::uint8_t opacity);
 
@@ -144,18 +145,19 @@ public:
     std::uint32_t getDrawOrder() const { return drawOrder_; }
     void updateDrawOrder(std::uint32_t& counter);
 
-protected:
+  protected:
     Node();
     virtual bool init() { return true; }
 
     template <class T>
     static RefPtr<T> createWith(RefPtr<T> node) {
         // Called through Node so that derived classes may keep init() protected.
-        if (node && !static_cast<Node*>(node.get())->init()) return nullptr;
+        if (node && !static_cast<Node*>(node.get())->init())
+            return nullptr;
         return node;
     }
 
-private:
+  private:
     friend class ActionManager;
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool cleanup);

@@ -6,11 +6,11 @@ namespace eng {
 
 // The root of a node tree that the director runs. Its size is the design canvas.
 class Scene : public Node {
-public:
+  public:
     static RefPtr<Scene> create();
     void render(Renderer& renderer);
 
-protected:
+  protected:
     Scene() = default;
     bool init() override;
 };

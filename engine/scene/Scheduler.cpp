@@ -8,18 +8,23 @@ namespace eng {
 
 Scheduler::Entry* Scheduler::find(const Node* target, std::string_view key) const {
     for (const auto& e : entries_)
-        if (e->alive && e->target == target && e->key == key) return e.get();
+        if (e->alive && e->target == target && e->key == key)
+            return e.get();
     return nullptr;
 }
 
 void Scheduler::schedule(Node* target, std::string_view key, std::function<void(float)> callback) {
-    if (!target || !callback) return;
+    if (!target || !callback)
+        return;
     if (Entry* existing = find(target, key)) {
-        if (updating_) replaced_.push_back(std::move(existing->callback));
-        existing->callback = std::move(callback);
+        if (updating_)
+            replaced_.push_back(std::move(existing->callback));
+        existing->callback = std::make_unique<std::function<void(float)>>(std::move(callback));
         return;
     }
-    entries_.push_back(std::make_unique<Entry>(Entry{target, std::string(key), std::move(callback), true}));
+    entries_.push_back(std::make_unique<Entry>(
+        Entry{target, std::string(key),
+              std::make_unique<std::function<void(float)>>(std::move(callback)), true}));
 }
 
 void Scheduler::unschedule(const Node* target, std::string_view key) {
@@ -28,7 +33,8 @@ void Scheduler::unschedule(const Node* target, std::string_view key) {
         e->alive = false;
         needsCompaction_ = true;
     }
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 void Scheduler::unscheduleAll(const Node* target) {
@@ -37,7 +43,8 @@ void Scheduler::unscheduleAll(const Node* target) {
             e->alive = false;
             needsCompaction_ = true;
         }
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 bool Scheduler::isScheduled(const Node* target, std::string_view key) const {
@@ -56,11 +63,12 @@ void Scheduler::update(float dt) {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = *entries_[i];
-        if (!entry.alive || !entry.target->isRunning()) continue;
+        if (!entry.alive || !entry.target->isRunning())
+            continue;
         // The target may remove itself from the scene inside its own callback; keep it alive
         // until the call returns.
         RefPtr<Node> keepTarget(entry.target);
-        entry.callback(dt);
+        (*entry.callback)(dt);
     }
     updating_ = false;
     replaced_.clear();
@@ -68,7 +76,8 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::compact() {
-    if (!needsCompaction_) return;
+    if (!needsCompaction_)
+        return;
     std::erase_if(entries_, [](const auto& e) { return !e->alive; });
     needsCompaction_ = false;
 }

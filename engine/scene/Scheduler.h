@@ -16,7 +16,7 @@ class Node;
 // next frame; one unscheduled during a frame does not run again, not even later in the same
 // frame. Callbacks of nodes that are not running are skipped, not dropped.
 class Scheduler {
-public:
+  public:
     Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -30,11 +30,12 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         Node* target = nullptr;
         std::string key;
-        std::function<void(float)> callback;
+        // Boxed so that replacing it while it runs never moves the running callable.
+        std::unique_ptr<std::function<void(float)>> callback;
         bool alive = true;
     };
 
@@ -45,7 +46,7 @@ private:
     // is not moved while it runs. Allocation happens only when scheduling, never per frame.
     std::vector<std::unique_ptr<Entry>> entries_;
     // Callbacks replaced while the frame runs; one of them may be the running one.
-    std::vector<std::function<void(float)>> replaced_;
+    std::vector<std::unique_ptr<std::function<void(float)>>> replaced_;
     bool updating_ = false;
     bool needsCompaction_ = false;
 };

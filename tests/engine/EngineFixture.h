@@ -7,19 +7,20 @@
 
 // A fresh director with a running scene for each test, stepped at a fixed 1/60 s.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Director::destroyInstance();
         director = eng::Director::getInstance();
         scene = eng::Scene::create();
-        director->runWithScene(scene);
+        director->runScene(scene);
     }
     void TearDown() override {
         scene = nullptr;
         eng::Director::destroyInstance();
     }
     void stepFrames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) director->drawFrame(dt);
+        for (int i = 0; i < n; ++i)
+            director->drawFrame(dt);
     }
 
     eng::Director* director = nullptr;

@@ -12,7 +12,8 @@ using namespace eng;
 namespace {
 std::vector<std::string> childNames(const Node& parent) {
     std::vector<std::string> names;
-    for (const auto& child : parent.getChildren()) names.push_back(child->getName());
+    for (const auto& child : parent.getChildren())
+        names.push_back(child->getName());
     return names;
 }
 
