@@ -135,8 +135,8 @@ class Node : public Ref {
     // --- Drawing ----------------------------------------------------------------------------
     // Children with a negative z-order are drawn before their parent, the rest after it.
     // Walks the visible subtree in that order and calls draw() on each node.
-    void visit(Renderer& renderer, const AffineTransform& parentTransform,
-               std::uint8_t parentOpacity);
+    virtual void visit(Renderer& renderer, const AffineTransform& parentTransform,
+                       std::uint8_t parentOpacity);
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform,
                       std::uint8_t opacity);
 

@@ -1,0 +1,64 @@
+#include "engine/render/TextureCache.h"
+
+#include <memory>
+
+#include "engine/content/ContentError.h"
+#include "engine/platform/FileUtils.h"
+
+namespace eng {
+
+namespace {
+std::unique_ptr<TextureCache>& instanceSlot() {
+    static std::unique_ptr<TextureCache> instance;
+    return instance;
+}
+}  // namespace
+
+TextureCache& TextureCache::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot)
+        slot = std::make_unique<TextureCache>();
+    return *slot;
+}
+
+void TextureCache::destroyInstance() {
+    instanceSlot().reset();
+}
+
+RefPtr<Texture> TextureCache::getTexture(const std::string& name) {
+    if (auto it = textures_.find(name); it != textures_.end())
+        return it->second;
+    FileUtils& files = FileUtils::getInstance();
+    std::string path = files.fullPathForFilename(name);
+    if (path.empty()) {
+        reportContentError(name, "image not found");
+        return nullptr;
+    }
+    if (auto it = textures_.find(path); it != textures_.end())
+        return it->second;
+    auto bytes = files.getDataFromFile(path);
+    if (!bytes) {
+        reportContentError(path, "image could not be read");
+        return nullptr;
+    }
+    Image image;
+    std::string error;
+    if (!decodeImage(*bytes, image, error)) {
+        reportContentError(path, "not a readable PNG (" + error + ")");
+        return nullptr;
+    }
+    RefPtr<Texture> texture = Texture::create(std::move(image), path);
+    if (!texture) {
+        reportContentError(path, "image has no pixels");
+        return nullptr;
+    }
+    textures_[path] = texture;
+    return texture;
+}
+
+void TextureCache::addTexture(const std::string& key, RefPtr<Texture> texture) {
+    if (texture)
+        textures_[key] = std::move(texture);
+}
+
+}  // namespace eng

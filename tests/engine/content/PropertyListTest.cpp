@@ -1,0 +1,46 @@
+#include "engine/content/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+TEST(PropertyListTest, ReadsNestedDictionariesArraysAndScalars) {
+    auto result = parsePropertyList(R"(<?xml version="1.0"?>
+<plist version="1.0"><dict>
+  <key>name</key><string>lizi</string>
+  <key>count</key><integer>-12</integer>
+  <key>rate</key><real>2.5</real>
+  <key>on</key><true/>
+  <key>off</key><false/>
+  <key>list</key><array><integer>1</integer><dict><key>x</key><real>0.25</real></dict></array>
+</dict></plist>)");
+    ASSERT_EQ(result.error, "");
+    const ValueMap& root = result.root.asValueMap();
+    EXPECT_EQ(root.at("name").asString(), "lizi");
+    EXPECT_EQ(root.at("count").asInt(), -12);
+    EXPECT_DOUBLE_EQ(root.at("rate").asDouble(), 2.5);
+    EXPECT_TRUE(root.at("on").asBool());
+    EXPECT_FALSE(root.at("off").asBool());
+    const ValueVector& list = root.at("list").asValueVector();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].asInt(), 1);
+    EXPECT_FLOAT_EQ(list[1].asValueMap().at("x").asFloat(), 0.25f);
+}
+
+TEST(PropertyListTest, ReportsWhatIsWrongAndWhere) {
+    struct Case {
+        const char* xml;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"<plist><dict>\n<key>a</key>\n<string>x</dict></plist>", "line 3"},
+             Case{"<notplist/>", "no <plist>"},
+             Case{"<plist><dict><key>a</key></dict></plist>", "has no value"},
+             Case{"<plist><dict><string>a</string></dict></plist>", "expected <key>"},
+             Case{"<plist><date>x</date></plist>", "unknown element"},
+         }) {
+        auto result = parsePropertyList(c.xml);
+        EXPECT_NE(result.error.find(c.expected), std::string::npos)
+            << c.xml << " gave: " << result.error;
+    }
+}
