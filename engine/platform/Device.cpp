@@ -25,8 +25,7 @@ bool isAsciiLetter(char c) {
 }  // namespace
 
 std::string languageCodeFromLocale(const std::string& locale) {
-    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
-        return "en";
+    // "C", "C.UTF-8" and "POSIX" need no special case: they are not language codes.
     std::string code;
     std::size_t i = 0;
     for (; i < locale.size() && isAsciiLetter(locale[i]); ++i) {

@@ -139,11 +139,13 @@ void removeStaleTemporaries(const std::string& path) {
 
 // Puts value under key; false when the key already held exactly that.
 bool storeValue(rapidjson::Document& doc, const std::string& key, rapidjson::Value value) {
-    const auto name = rapidjson::StringRef(key.data(), key.size());
-    if (const auto it = doc.FindMember(name); it != doc.MemberEnd()) {
-        if (it->value == value)
+    // A name that borrows key's characters: lookups need no copy.
+    const rapidjson::Value name(rapidjson::StringRef(key.data(), key.size()));
+    if (doc.HasMember(name)) {
+        rapidjson::Value& current = doc[name];
+        if (current == value)
             return false;
-        it->value = value;  // rapidjson assignment moves
+        current = value;  // rapidjson assignment moves
         return true;
     }
     doc.AddMember(rapidjson::Value(key.data(), static_cast<rapidjson::SizeType>(key.size()),
