@@ -8,6 +8,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/app/View.h"
 #include "engine/base/Rect.h"
+#include "engine/input/InputDispatcher.h"
 #include "engine/scene/Scheduler.h"
 
 namespace eng {
@@ -38,6 +39,7 @@ class Director {
 
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return actionManager_; }
+    InputDispatcher& getInputDispatcher() { return inputDispatcher_; }
 
     // --- View -------------------------------------------------------------------------------
     View* getView() const { return view_.get(); }
@@ -80,6 +82,7 @@ class Director {
     // Declared first so they outlive the scene: nodes unregister from them when destroyed.
     Scheduler scheduler_;
     ActionManager actionManager_;
+    InputDispatcher inputDispatcher_;
 
     RefPtr<View> view_;
     WindowViewFactory windowViewFactory_;

@@ -357,6 +357,7 @@ void Node::stopOwnActionsAndCallbacks() {
     stopAllActions();
     if (Director* director = Director::getInstanceIfExists()) {
         director->getScheduler().unscheduleAll(this);
+        director->getInputDispatcher().removeListenersForNode(this);
         if (actionManager_ == &director->getActionManager())
             director->getActionManager().removeTarget(this);
     }

@@ -1,0 +1,301 @@
+#include "engine/input/InputDispatcher.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/app/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+namespace {
+
+// Borrows a spare vector for one dispatch and hands it back, emptied, when the dispatch ends. A
+// dispatch nested in a handler finds the spare taken and grows a vector of its own; whichever
+// has the larger capacity is kept, so once the sizes have been seen nothing is allocated.
+template <class T>
+class Scratch {
+  public:
+    explicit Scratch(std::vector<T>& spare) : spare_(spare), items_(std::exchange(spare, {})) {}
+    ~Scratch() {
+        // Releasing the references may destroy listeners and, through them, nodes, which calls
+        // back into the dispatcher; the spare is touched only afterwards.
+        items_.clear();
+        if (items_.capacity() > spare_.capacity())
+            spare_ = std::move(items_);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::vector<T>& items() { return items_; }
+
+  private:
+    std::vector<T>& spare_;
+    std::vector<T> items_;
+};
+
+// Brings Node::getDrawOrder up to date for the running scene; nodes outside it are not running
+// and so are never asked.
+void refreshDrawOrder() {
+    Director* director = Director::getInstanceIfExists();
+    Scene* scene = director ? director->getRunningScene() : nullptr;
+    if (!scene)
+        return;
+    std::uint32_t counter = 0;
+    scene->updateDrawOrder(counter);
+}
+
+}  // namespace
+
+InputDispatcher::~InputDispatcher() {
+    // Move the lists out first: releasing a listener may destroy a node, whose destructor comes
+    // back here through removeListenersForNode and must find consistent (empty) lists.
+    auto touchListeners = std::exchange(touchListeners_, {});
+    auto keyListeners = std::exchange(keyListeners_, {});
+    auto touches = std::exchange(touches_, {});
+    for (auto& listener : touchListeners)
+        unregister(*listener);
+    for (auto& listener : keyListeners)
+        unregister(*listener);
+}
+
+// --- Registration --------------------------------------------------------------------------------
+
+template <class Listener>
+void InputDispatcher::add(std::vector<RefPtr<Listener>>& listeners, Listener* listener,
+                          Node* node) {
+    if (!listener || !node || listener->isRegistered())
+        return;
+    listener->dispatcher_ = this;
+    listener->node_ = node;
+    listener->registration_ = ++lastRegistration_;
+    listeners.emplace_back(listener);
+}
+
+void InputDispatcher::addListener(TouchListener* listener, Node* node) {
+    add(touchListeners_, listener, node);
+}
+
+void InputDispatcher::addListener(KeyListener* listener, Node* node) {
+    add(keyListeners_, listener, node);
+}
+
+void InputDispatcher::unregister(InputListener& listener) {
+    listener.dispatcher_ = nullptr;
+    listener.node_ = nullptr;
+    listener.registration_ = 0;
+}
+
+void InputDispatcher::removeListener(InputListener* listener) {
+    if (!listener || listener->dispatcher_ != this)
+        return;
+    RefPtr<InputListener> keep(listener);  // the list may hold the last reference
+    unregister(*listener);
+    std::erase_if(touchListeners_, [listener](const auto& l) { return l.get() == listener; });
+    std::erase_if(keyListeners_, [listener](const auto& l) { return l.get() == listener; });
+}
+
+void InputDispatcher::removeListenersForNode(const Node* node) {
+    if (!node)
+        return;
+    // Unregister first, then drop the references: releasing one may destroy further nodes, which
+    // come back here while the lists are consistent.
+    std::vector<RefPtr<InputListener>> removed;
+    auto take = [&](auto& listeners) {
+        std::erase_if(listeners, [&](const auto& l) {
+            if (l->node_ != node)
+                return false;
+            unregister(*l);
+            removed.emplace_back(l);
+            return true;
+        });
+    };
+    take(touchListeners_);
+    take(keyListeners_);
+}
+
+// --- Snapshots -----------------------------------------------------------------------------------
+
+template <class Listener>
+void InputDispatcher::collectByDrawOrder(const std::vector<RefPtr<Listener>>& listeners,
+                                         std::vector<Target<Listener>>& out) const {
+    refreshDrawOrder();
+    out.clear();
+    for (const auto& listener : listeners)
+        if (listener->enabled_ && listener->node_->isRunning())
+            out.push_back({listener, listener->registration_});
+    std::sort(out.begin(), out.end(), [](const Target<Listener>& a, const Target<Listener>& b) {
+        std::uint32_t rankA = a.listener->node_->getDrawOrder();
+        std::uint32_t rankB = b.listener->node_->getDrawOrder();
+        if (rankA != rankB)
+            return rankA > rankB;
+        return a.registration > b.registration;
+    });
+}
+
+template <class Listener>
+bool InputDispatcher::isRegistration(const Target<Listener>& target) const {
+    const Listener& listener = *target.listener;
+    return listener.dispatcher_ == this && listener.registration_ == target.registration;
+}
+
+template <class Listener>
+bool InputDispatcher::isReachable(const Target<Listener>& target) const {
+    return isRegistration(target) && target.listener->enabled_ &&
+           target.listener->node_->isRunning();
+}
+
+// --- Touches -------------------------------------------------------------------------------------
+
+InputDispatcher::TouchSlot* InputDispatcher::findDown(int id) {
+    for (auto& slot : touches_)
+        if (slot.down && slot.touch.getId() == id)
+            return &slot;
+    return nullptr;
+}
+
+InputDispatcher::TouchSlot* InputDispatcher::findBySequence(std::uint64_t sequence) {
+    for (auto& slot : touches_)
+        if (slot.down && slot.sequence == sequence)
+            return &slot;
+    return nullptr;
+}
+
+InputDispatcher::TouchSlot& InputDispatcher::takeFreeSlot() {
+    for (auto& slot : touches_)
+        if (!slot.down)
+            return slot;
+    return touches_.emplace_back();
+}
+
+std::size_t InputDispatcher::getTouchCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(touches_.begin(), touches_.end(), [](const TouchSlot& s) { return s.down; }));
+}
+
+void InputDispatcher::touchBegan(int id, Vec2 location) {
+    if (TouchSlot* old = findDown(id))
+        endTouch(*old, old->touch.getLocation(), TouchPhase::Cancelled);
+
+    TouchSlot& slot = takeFreeSlot();
+    slot.touch = Touch(id, location);
+    slot.sequence = ++lastSequence_;
+    slot.down = true;
+    slot.claimants.clear();
+    // Handlers may inject events too, which can move or reuse slots: from here on the touch is
+    // found again by its sequence after every call.
+    const Touch touch = slot.touch;
+    const std::uint64_t sequence = slot.sequence;
+
+    Scratch<TouchTarget> candidates(spareTouchTargets_);
+    collectByDrawOrder(touchListeners_, candidates.items());
+    for (const TouchTarget& target : candidates.items()) {
+        if (!findBySequence(sequence))
+            break;  // a handler ended or cancelled it
+        if (!isReachable(target) || !target.listener->onBegan)
+            continue;
+        RefPtr<Node> keepNode(target.listener->node_);
+        if (!target.listener->onBegan(touch))
+            continue;
+        TouchSlot* current = findBySequence(sequence);
+        if (!current)
+            break;
+        // A handler that removed its own listener and claims still swallows, but holds nothing.
+        if (isRegistration(target))
+            current->claimants.push_back(target);
+        if (target.listener->isSwallowTouches())
+            break;
+    }
+}
+
+void InputDispatcher::touchMoved(int id, Vec2 location) {
+    TouchSlot* slot = findDown(id);
+    if (!slot)
+        return;
+    slot->touch.moveTo(location);
+    const Touch touch = slot->touch;
+    const std::uint64_t sequence = slot->sequence;
+    Scratch<TouchTarget> claimants(spareTouchTargets_);
+    claimants.items().assign(slot->claimants.begin(), slot->claimants.end());
+    deliver(TouchPhase::Moved, touch, sequence, claimants.items());
+}
+
+void InputDispatcher::touchEnded(int id, Vec2 location) {
+    if (TouchSlot* slot = findDown(id))
+        endTouch(*slot, location, TouchPhase::Ended);
+}
+
+void InputDispatcher::touchCancelled(int id, Vec2 location) {
+    if (TouchSlot* slot = findDown(id))
+        endTouch(*slot, location, TouchPhase::Cancelled);
+}
+
+void InputDispatcher::cancelAllTouches() {
+    // Touches that handlers begin while this runs are not cancelled; walk by index, since such a
+    // began may add a slot.
+    const std::uint64_t last = lastSequence_;
+    for (std::size_t i = 0; i < touches_.size(); ++i) {
+        TouchSlot& slot = touches_[i];
+        if (slot.down && slot.sequence <= last)
+            endTouch(slot, slot.touch.getLocation(), TouchPhase::Cancelled);
+    }
+}
+
+void InputDispatcher::endTouch(TouchSlot& slot, Vec2 location, TouchPhase phase) {
+    // Free the slot before any handler runs: it may begin a touch with the same id.
+    slot.touch.moveTo(location);
+    slot.down = false;
+    const Touch touch = slot.touch;
+    const std::uint64_t sequence = slot.sequence;
+    Scratch<TouchTarget> claimants(spareTouchTargets_);
+    claimants.items().assign(slot.claimants.begin(), slot.claimants.end());
+    slot.claimants.clear();
+    deliver(phase, touch, sequence, claimants.items());
+}
+
+void InputDispatcher::deliver(TouchPhase phase, const Touch& touch, std::uint64_t sequence,
+                              const std::vector<TouchTarget>& claimants) {
+    for (const TouchTarget& target : claimants) {
+        // A handler may end the touch while it moves; the others then get the end, not the move.
+        if (phase == TouchPhase::Moved && !findBySequence(sequence))
+            break;
+        if (!isReachable(target))
+            continue;
+        TouchListener& listener = *target.listener;
+        const auto& handler = phase == TouchPhase::Moved   ? listener.onMoved
+                              : phase == TouchPhase::Ended ? listener.onEnded
+                                                           : listener.onCancelled;
+        if (!handler)
+            continue;
+        RefPtr<Node> keepNode(listener.node_);
+        handler(touch);
+    }
+}
+
+// --- Keys ----------------------------------------------------------------------------------------
+
+void InputDispatcher::keyPressed(KeyCode code) {
+    dispatchKey(code, true);
+}
+
+void InputDispatcher::keyReleased(KeyCode code) {
+    dispatchKey(code, false);
+}
+
+void InputDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    Scratch<KeyTarget> targets(spareKeyTargets_);
+    collectByDrawOrder(keyListeners_, targets.items());
+    for (const KeyTarget& target : targets.items()) {
+        if (!isReachable(target))
+            continue;
+        KeyListener& listener = *target.listener;
+        const auto& handler = pressed ? listener.onPressed : listener.onReleased;
+        if (!handler)
+            continue;
+        RefPtr<Node> keepNode(listener.node_);
+        handler(code);
+    }
+}
+
+}  // namespace eng
