@@ -119,6 +119,19 @@ TEST_F(InputListenerLifetimeTest, ClaimOfANodeRemovedMidTouchEndsSilently) {
     EXPECT_EQ(log.take(), (Log{"node began 0", "scene began 0", "scene moved 0", "scene ended 0"}));
 }
 
+TEST_F(InputListenerLifetimeTest, ClaimantTakenOutOfTheSceneMidTouchIsSkippedWhileOut) {
+    EventLog log;
+    auto node = addChild(scene);
+    log.touchListenerOn(node, "node");
+
+    dispatcher().touchBegan(0, {10, 10});
+    node->removeFromParent(false);
+    dispatcher().touchMoved(0, {11, 11});
+    scene->addChild(node);
+    dispatcher().touchEnded(0, {12, 12});
+    EXPECT_EQ(log.take(), (Log{"node began 0", "node ended 0"}));
+}
+
 TEST_F(InputListenerLifetimeTest, DisabledListenerIsPassedOverAndRemainsRegistered) {
     EventLog log;
     auto node = addChild(scene);
@@ -225,7 +238,8 @@ TEST_F(InputListenerLifetimeTest, HandlerRemovingItsNodeDuringBeganIsSafe) {
         dialog = node.get();
         auto closer = TouchListener::create();
         closer->onBegan = [dialog](const Touch&) {
-            dialog->removeFromParent(true);  // the scene held the only other reference
+            dialog->removeFromParent(true);           // the scene held the only other reference
+            EXPECT_EQ(dialog->getParent(), nullptr);  // still alive until the handler returns
             return false;
         };
         dispatcher().addListener(closer, node);
@@ -356,7 +370,10 @@ TEST_F(InputListenerLifetimeTest, KeyHandlerRemovingItsNodeDuringDispatchIsSafe)
         auto node = addChild(scene);
         dialog = node.get();
         auto keys = KeyListener::create();
-        keys->onReleased = [dialog](KeyCode) { dialog->removeFromParent(true); };
+        keys->onReleased = [dialog](KeyCode) {
+            dialog->removeFromParent(true);
+            EXPECT_FALSE(dialog->isRunning());
+        };
         dispatcher().addListener(keys, node);
     }
     dispatcher().keyReleased(KeyCode::Back);
