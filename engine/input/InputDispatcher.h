@@ -6,7 +6,8 @@
 // first: when a touch begins (and at each key event) the running scene's draw order is refreshed
 // (Node::updateDrawOrder) and listeners are sorted by their node's rank, highest first. Several
 // listeners of one node: the one added later is asked first. Listeners of nodes that are not
-// running (not in the running scene) and disabled listeners are passed over but stay registered.
+// running (not in the running scene) and disabled listeners are passed over but stay registered;
+// this holds for every event, those of touches they claimed earlier included.
 // Hidden nodes are not passed over: visibility is for the listener's own hit test to judge.
 //
 // Claiming. A touch that begins is offered to the listeners in that order; onBegan returning true
