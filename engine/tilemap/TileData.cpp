@@ -1,0 +1,146 @@
+#include "engine/tilemap/TileData.h"
+
+#include <array>
+#include <charconv>
+
+namespace eng {
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+constexpr std::array<std::int8_t, 256> kBase64Digits = [] {
+    std::array<std::int8_t, 256> digits{};
+    digits.fill(-1);
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i)
+        digits[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
+    return digits;
+}();
+
+bool decodeCsv(std::string_view text, std::vector<std::uint32_t>& gids, std::string& error) {
+    text = trim(text);
+    if (text.empty())
+        return true;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t comma = text.find(',', start);
+        std::string_view field =
+            trim(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+        // Some writers end the last row with a comma as well.
+        if (field.empty() && comma == std::string_view::npos && !gids.empty())
+            return true;
+        std::uint32_t gid = 0;
+        auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), gid);
+        if (ec != std::errc() || end != field.data() + field.size()) {
+            error = "CSV tile " + std::to_string(gids.size() + 1) + " is not a tile number (\"" +
+                    std::string(field.substr(0, 16)) + "\")";
+            return false;
+        }
+        gids.push_back(gid);
+        if (comma == std::string_view::npos)
+            return true;
+        start = comma + 1;
+    }
+}
+
+}  // namespace
+
+bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& out, std::string& error) {
+    out.clear();
+    out.reserve(text.size() / 4 * 3);
+    std::uint32_t group = 0;
+    int digits = 0;
+    int padding = 0;
+    for (char c : text) {
+        if (isSpace(c))
+            continue;
+        if (c == '=') {
+            ++padding;
+            // Padding only ever fills the last one or two places of the final group.
+            if (digits + padding > 4 || digits < 2) {
+                error = "base64 padding in the wrong place";
+                return false;
+            }
+            continue;
+        }
+        int value = kBase64Digits[static_cast<unsigned char>(c)];
+        if (value < 0 || padding > 0) {
+            error = value < 0 ? std::string("not base64 (character '") + c + "')"
+                              : "base64 text goes on after its padding";
+            return false;
+        }
+        group = (group << 6) | static_cast<std::uint32_t>(value);
+        if (++digits == 4) {
+            out.push_back(static_cast<std::uint8_t>(group >> 16));
+            out.push_back(static_cast<std::uint8_t>(group >> 8));
+            out.push_back(static_cast<std::uint8_t>(group));
+            group = 0;
+            digits = 0;
+        }
+    }
+    if (padding > 0) {
+        if (digits + padding != 4) {
+            error = "base64 padding in the wrong place";
+            return false;
+        }
+        group <<= 6 * padding;
+        out.push_back(static_cast<std::uint8_t>(group >> 16));
+        if (digits == 3)
+            out.push_back(static_cast<std::uint8_t>(group >> 8));
+    } else if (digits != 0) {
+        error = "base64 text ends in the middle of a group";
+        return false;
+    }
+    return true;
+}
+
+TileDataResult decodeTileData(std::string_view encoding, std::string_view compression,
+                              std::string_view text) {
+    TileDataResult result;
+    if (!compression.empty()) {
+        // Reading compressed layers would need a zlib dependency; the map editor can save
+        // the same layer uncompressed.
+        result.error = "compressed tile data (\"" + std::string(compression) +
+                       "\") is not supported; save the layer as CSV or uncompressed base64";
+        return result;
+    }
+    if (encoding == "csv") {
+        if (!decodeCsv(text, result.gids, result.error))
+            result.gids.clear();
+        return result;
+    }
+    if (encoding == "base64") {
+        std::vector<std::uint8_t> bytes;
+        if (!decodeBase64(text, bytes, result.error))
+            return result;
+        if (bytes.size() % 4 != 0) {
+            result.error = "base64 tile data is " + std::to_string(bytes.size()) +
+                           " bytes, not a whole number of 4-byte tiles";
+            return result;
+        }
+        result.gids.resize(bytes.size() / 4);
+        for (std::size_t i = 0; i < result.gids.size(); ++i) {
+            const std::uint8_t* b = &bytes[i * 4];
+            // Little-endian, as the format defines it.
+            result.gids[i] =
+                static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+        }
+        return result;
+    }
+    result.error = "unknown tile data encoding \"" + std::string(encoding) + "\"";
+    return result;
+}
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
+
+namespace eng {
+
+// One <objectgroup> of a TMX map: named rectangles (obstacles, spawn areas) that the game reads
+// as key-value maps rather than draws.
+//
+// Each object's map holds its attributes and its <properties>. Numbers are kept as the file
+// writes them: whole numbers as ints, fractional ones as doubles, so callers truncate or round
+// as they see fit. Geometry is converted to the map's y-up points (see TmxObjects.h).
+class TiledObjectGroup {
+  public:
+    TiledObjectGroup(std::string name, Vec2 offset, std::vector<ValueMap> objects)
+        : name_(std::move(name)), offset_(offset), objects_(std::move(objects)) {}
+
+    const std::string& getName() const { return name_; }
+    // The group's offsetx / offsety as the file gives them (y measured downward); it is
+    // already applied to every object's x and y.
+    Vec2 getOffset() const { return offset_; }
+    // In the file's order.
+    const std::vector<ValueMap>& getObjects() const { return objects_; }
+
+  private:
+    std::string name_;
+    Vec2 offset_;
+    std::vector<ValueMap> objects_;
+};
+
+}  // namespace eng
