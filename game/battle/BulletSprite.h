@@ -1,0 +1,65 @@
+#pragma once
+
+#include "battle/OBBRect.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+class Armature;
+}
+
+namespace vantorel {
+
+// One arrow: a flying shot with a box or circle hit area, or a strike that stays where it was
+// spawned for a while (types 3 and 4). Added to the battle map by the registry.
+class BulletSprite : public eng::Node {
+  public:
+    static constexpr float kFlightStep = 16.0f;        // points per frame
+    static constexpr double kStationarySpeed = 650.0;  // range / this = lifetime in seconds
+
+    static eng::RefPtr<BulletSprite> createBulletSprite(float direction, int bulletType,
+                                                        int archerId);
+    void initBulletSprite(float direction, int bulletType, int archerId);
+    void initData(int bulletType);
+
+    virtual int getBulletType() const { return bulletType_; }
+    virtual void setBulletType(int type) { bulletType_ = type; }
+    virtual int getArcherId() const { return archerId_; }
+    virtual void setArcherId(int id) { archerId_ = id; }
+    virtual bool getIsDead() const { return isDead_; }
+    virtual void setIsDead(bool dead) { isDead_ = dead; }
+
+    // The effect's bounding box in the arrow's own (unrotated) space, moved by its position.
+    eng::Rect getCollisionRect() const;
+    // A circle for round arrows, else the collision box turned by the direction.
+    eng::RefPtr<OBBRect> getOBBRect() const;
+    float getRadius() const { return radius_; }
+    float getAttNum() const { return static_cast<float>(damage_); }
+    float getDirection() const { return direction_; }
+    float getTravelled() const { return travelled_; }
+    float getLifetimeLeft() const { return lifetimeLeft_; }
+    int getRange() const { return range_; }
+
+    // Marks the arrow dead, fades it for 0.5 s and removes it; a second call changes nothing.
+    void destroyBullet();
+
+    void update(float dt) override;
+
+  private:
+    BulletSprite() = default;
+    bool isStationary() const { return bulletType_ == 3 || bulletType_ == 4; }
+
+    int bulletType_ = 0;
+    int archerId_ = 0;
+    bool isDead_ = false;
+    eng::Armature* effect_ = nullptr;  // a child
+    int damage_ = 0;
+    int range_ = 0;
+    int actionType_ = 0;
+    float direction_ = 0.0f;
+    float radius_ = 0.0f;
+    float travelled_ = 0.0f;
+    float lifetimeLeft_ = 0.0f;
+    bool fading_ = false;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/sprite/Sprite.h"
+
+namespace vantorel {
+
+// A food pellet on the battle map: experience (type 1) or heart (type 2). It pulses in size
+// until an archer eats it, then slides to the eater and leaves the map.
+class FoodSprite : public eng::Sprite {
+  public:
+    // Gives each new pellet its first pulse direction, then flips, so neighbours pulse out of
+    // phase. Starts at 1.
+    static int tempSymbol;
+
+    static eng::RefPtr<FoodSprite> createFoodSprite(int type);
+    void initFoodSprite(int type);
+
+    virtual float getFoodScale() const { return foodScale_; }
+    virtual void setFoodScale(float scale) { foodScale_ = scale; }
+    virtual float getFoodScore() const { return foodScore_; }
+    virtual void setFoodScore(float score) { foodScore_ = score; }
+    virtual int getFoodType() const { return foodType_; }
+    virtual void setFoodType(int type) { foodType_ = type; }
+    // The pellet's cell (column, row); -1 in a component outside the 39 x 39 grid.
+    virtual eng::Vec2 getMapId() const { return mapId_; }
+    virtual void setMapId(eng::Vec2 id) { mapId_ = id; }
+
+    // Places the pellet and records its cell.
+    void setMapPosition(eng::Vec2 position);
+    // Eaten: slides to `target` in 0.1 s, then removes itself.
+    void removeFood(eng::Vec2 target);
+
+    // The pulse; the elapsed time is not used.
+    void update(float dt) override;
+
+    float getPulseDirection() const { return pulseDirection_; }
+
+  private:
+    FoodSprite() = default;
+
+    float foodScale_ = 0.5f;
+    float foodScore_ = 15.0f;
+    int foodType_ = 1;
+    eng::Vec2 mapId_;
+    float pulseDirection_ = 1.0f;
+    float minScale_ = 0.4f;
+    float maxScale_ = 0.6f;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/base/Rect.h"
+#include "engine/base/Ref.h"
+
+namespace vantorel {
+
+// The shape of an arrow at one moment: an oriented box (only its four rotated corners are
+// kept) or a circle. Built for one collision test and dropped after it.
+class OBBRect : public eng::Ref {
+  public:
+    // The source box turned by `angle` radians (counter-clockwise) about `pivot`.
+    static eng::RefPtr<OBBRect> createOBBRect(const eng::Rect& box, eng::Vec2 pivot, float angle);
+    static eng::RefPtr<OBBRect> createOBBCircle(float radius, eng::Vec2 centre);
+
+    void initRect(const eng::Rect& box, eng::Vec2 pivot, float angle);
+    void initCircle(float radius, eng::Vec2 centre);
+
+    bool isCircle() const { return circle_; }
+    // Corner 1 (min x, max y), 2 (min x, min y), 3 (max x, max y), 4 (max x, min y) after
+    // rotation. Corners 3 and 4 lie on the front edge, the arrow's head.
+    eng::Vec2 getCorner(int index) const;
+    eng::Vec2 getCentre() const { return centre_; }
+    float getRadius() const { return radius_; }
+
+    // Touching counts. A box overlaps when the rectangle contains either front corner; its
+    // body and back corners are never tested.
+    bool overlaps(const eng::Rect& rect) const;
+
+  private:
+    OBBRect() = default;
+
+    eng::Vec2 corner1_, corner2_, corner3_, corner4_;
+    eng::Vec2 centre_;
+    float radius_ = 0.0f;
+    bool circle_ = false;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "battle/BattleConstants.h"
+#include "battle/ZhangaiRect.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vec2.h"
+
+namespace eng {
+class SpriteBatch;
+}
+
+namespace vantorel {
+
+class ArcherSprite;
+class BulletSprite;
+class FoodSprite;
+class GameMap;
+
+// The one registry of the battle world: the map, the obstacles, every archer and every pellet
+// of the current match. Its operations are split by concern over several source files:
+// SpriteManager.cpp (populating, spawning, death, pause, ranking), SpriteManagerCollision.cpp
+// (blocking, sight, arrows), SpriteManagerAi.cpp (eating and steering), SpriteManagerProps.cpp.
+class SpriteManager : public eng::Ref {
+  public:
+    static SpriteManager* spriteManager;
+    static SpriteManager* getInstance();
+    // Frees the registry so the next getInstance() starts clean (tests).
+    static void destroyInstance();
+
+    // --- Populating a match -------------------------------------------------------------------
+    void clearAllData();
+    void initMap(GameMap* map);
+    void initPlayerArcher();
+    void initFoodSprite();
+    void initAIArcher();
+    ArcherSprite* addArcherSprites();
+    void setArcherMap(GameMap* map) { archerMap_ = map; }
+    GameMap* getArcherMap() const { return archerMap_; }
+    void setPlayerArcher(ArcherSprite* archer) { playerArcher_ = archer; }
+    ArcherSprite* getPlayerArcher() const { return playerArcher_; }
+
+    eng::SpriteBatch* getFoodBatchNode(int kind) const;
+    FoodSprite* addFoodSprite(int requestType, eng::Vec2 cell);
+    // A point with both coordinates in [50, 2758) outside every obstacle's grown rectangle.
+    eng::Vec2 getRandomPoint() const;
+
+    void removeArcherSprite(ArcherSprite* archer);
+    void pauseAllArcher(bool pause);
+    // (name index, score) for every archer, highest score first; equal scores keep registry order.
+    std::vector<std::pair<int, int>> getAllArcherNameIndexBySort() const;
+
+    // --- Collision resolution ----------------------------------------------------------------
+    // 1: y blocked, 2: x blocked, 3: both, 4: free.
+    int checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step, float margin) const;
+    // True when an obstacle touches the box spanned by the two points.
+    bool checkCollisionTwoPoint(eng::Vec2 a, eng::Vec2 b) const;
+    void createBullet(eng::Vec2 position, float direction, int bulletType, int shooterId);
+    bool checkBulletCollision(BulletSprite* bullet);
+
+    // --- Computer-controlled archers ----------------------------------------------------------
+    void doAi(ArcherSprite* archer);
+    void checkCollisionFoodSprite(ArcherSprite* archer, eng::Vec2 position, eng::Vec2 cell,
+                                  float reach);
+    void changeAiDirection(ArcherSprite* archer, eng::Vec2 fleePoint, eng::Vec2 targetPoint,
+                           float fleeDistance, float targetDistance);
+    void changeDirection(ArcherSprite* archer);
+    void changeDirectionForBorder(ArcherSprite* archer, float nearest, float left, float top,
+                                  float right, float bottom);
+    void changeDirectionToPoint(ArcherSprite* archer, eng::Vec2 point, bool toward);
+
+    // --- Props --------------------------------------------------------------------------------
+    void getProp(int propId);
+
+    // --- Inspection ---------------------------------------------------------------------------
+    const std::vector<eng::RefPtr<ArcherSprite>>& getArchers() const { return archers_; }
+    const std::vector<eng::RefPtr<ZhangaiRect>>& getZhangaiRects() const { return zhangaiRects_; }
+    const std::vector<eng::RefPtr<FoodSprite>>& getFoodList(int column, int row) const {
+        return foodGrid_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+    }
+    std::size_t getFoodCount() const;
+
+    float borderLeft = 0.0f;
+    float borderTop = battle::kFieldSize;
+    float borderRight = battle::kFieldSize;
+    float borderBottom = 0.0f;
+
+  private:
+    SpriteManager() = default;
+
+    using FoodColumn = std::array<std::vector<eng::RefPtr<FoodSprite>>, battle::kCellCount>;
+    std::array<FoodColumn, battle::kCellCount> foodGrid_;
+    std::vector<eng::RefPtr<ArcherSprite>> archers_;
+    ArcherSprite* playerArcher_ = nullptr;  // also in archers_
+    std::vector<eng::RefPtr<ZhangaiRect>> zhangaiRects_;
+    GameMap* archerMap_ = nullptr;  // not owned: the battle screen owns the map
+    int nextArcherId_ = 0;
+};
+
+}  // namespace vantorel
