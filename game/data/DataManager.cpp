@@ -1,0 +1,223 @@
+#include "data/DataManager.h"
+
+#include "engine/platform/Random.h"
+#include "engine/platform/SettingsStore.h"
+#include "platform/SoundManager.h"
+#include "platform/UIUtils.h"
+
+namespace vantorel {
+
+namespace {
+
+// Settings keys of the profile; they are what an installed game already has on disk.
+constexpr const char* kIsMusicKey = "isMusic";
+constexpr const char* kPlayTimesKey = "playTimes";
+constexpr const char* kBestScoreKey = "bestScore";
+constexpr const char* kTotalKillNumKey = "totalKillNum";
+constexpr const char* kSurvivalTimeKey = "survivalTime";
+constexpr const char* kBestKillNumKey = "bestKillNum";
+constexpr const char* kBestRankKey = "bestRank";
+constexpr const char* kNameIndexKey = "nameIndex";
+constexpr const char* kNowUseSkinIndexKey = "nowUseSkinIndex";
+
+// A match has ten archers, so last place is the best rank a new player can claim.
+constexpr int kDefaultBestRank = 10;
+
+std::string daojuKey(int type) {
+    return "daoju_num_" + std::to_string(type);
+}
+
+std::string skinKey(int type) {
+    return "skinBuyed_" + std::to_string(type);
+}
+
+eng::SettingsStore& store() {
+    return eng::SettingsStore::getInstance();
+}
+
+}  // namespace
+
+std::unique_ptr<DataManager>& DataManager::instanceSlot() {
+    static std::unique_ptr<DataManager> instance;
+    return instance;
+}
+
+DataManager& DataManager::getInstance() {
+    auto& instance = instanceSlot();
+    if (!instance)
+        instance.reset(new DataManager());
+    return *instance;
+}
+
+void DataManager::destroyInstance() {
+    instanceSlot().reset();
+}
+
+DataManager::DataManager() {
+    loadProfile();
+    // The tables come last: they read through the search paths, which start-up has set by now.
+    figureDatas_ = UIUtils::loadFigureDatas();
+    bulletDatas_ = UIUtils::loadBulletDatas();
+    playerNames_ = UIUtils::loadPlayerName();
+}
+
+void DataManager::loadProfile() {
+    eng::SettingsStore& settings = store();
+    isMusic_ = settings.getBoolForKey(kIsMusicKey, true);
+    playTimes_ = settings.getIntegerForKey(kPlayTimesKey, 0);
+    bestScore_ = settings.getIntegerForKey(kBestScoreKey, 0);
+    totalKillNum_ = settings.getIntegerForKey(kTotalKillNumKey, 0);
+    survivalTime_ = settings.getIntegerForKey(kSurvivalTimeKey, 0);
+    bestKillNum_ = settings.getIntegerForKey(kBestKillNumKey, 0);
+    bestRank_ = settings.getIntegerForKey(kBestRankKey, kDefaultBestRank);
+    nameIndex_ = settings.getIntegerForKey(kNameIndexKey, 1);
+    nowUseSkinIndex_ = settings.getIntegerForKey(kNowUseSkinIndexKey, 1);
+    for (int type = 1; type <= kItemTypes; ++type)
+        daojuNum_[type - 1] = settings.getIntegerForKey(daojuKey(type), 1);
+    clearAINameIndex();
+    // Skin 1 is the free one every player starts with.
+    for (int type = 1; type <= kSkinTypes; ++type)
+        skinBuyed_[type - 1] = settings.getBoolForKey(skinKey(type), type == 1);
+}
+
+void DataManager::setIsMusic(bool on) {
+    isMusic_ = on;
+    store().setBoolForKey(kIsMusicKey, on);
+    // Stored first: resuming asks the switch again before it plays.
+    if (on)
+        SoundManager::getInstance().resumeGameBgMusic();
+    else
+        SoundManager::getInstance().pauseGameBgMusic();
+}
+
+int DataManager::getDaojuNum(int type) const {
+    if (type < 1 || type > kItemTypes)
+        return 0;
+    return daojuNum_[type - 1];
+}
+
+void DataManager::setDaojuNum(int type, int delta) {
+    if (type < 1 || type > kItemTypes)
+        return;
+    daojuNum_[type - 1] += delta;
+    store().setIntegerForKey(daojuKey(type), daojuNum_[type - 1]);
+}
+
+bool DataManager::getSkinBuyedBySkinType(int type) const {
+    if (type < 1 || type > kSkinTypes)
+        return false;
+    return skinBuyed_[type - 1];
+}
+
+void DataManager::unLockSkinBuyedBySkinType(int type) {
+    if (type < 1 || type > kSkinTypes)
+        return;
+    skinBuyed_[type - 1] = true;
+    store().setBoolForKey(skinKey(type), true);
+}
+
+void DataManager::setNowUseSkinIndex(int index) {
+    nowUseSkinIndex_ = index;
+    store().setIntegerForKey(kNowUseSkinIndexKey, index);
+}
+
+int DataManager::getRandomNameIndex() {
+    nameIndex_ += 1;
+    if (nameIndex_ > kNameCount)
+        nameIndex_ = 1;
+    store().setIntegerForKey(kNameIndexKey, nameIndex_);
+    return nameIndex_;
+}
+
+void DataManager::addPlayTimes() {
+    playTimes_ += 1;
+    store().setIntegerForKey(kPlayTimesKey, playTimes_);
+}
+
+void DataManager::setBestScore(int score) {
+    if (score <= bestScore_)
+        return;
+    bestScore_ = score;
+    store().setIntegerForKey(kBestScoreKey, score);
+}
+
+void DataManager::setTotalKillNum(int kills) {
+    totalKillNum_ += kills;
+    store().setIntegerForKey(kTotalKillNumKey, totalKillNum_);
+}
+
+void DataManager::setSurvivalTime(int seconds) {
+    if (seconds <= survivalTime_)
+        return;
+    survivalTime_ = seconds;
+    store().setIntegerForKey(kSurvivalTimeKey, seconds);
+}
+
+void DataManager::setBestKillNum(int kills) {
+    if (kills <= bestKillNum_)
+        return;
+    bestKillNum_ = kills;
+    store().setIntegerForKey(kBestKillNumKey, kills);
+}
+
+void DataManager::setBestRank(int rank) {
+    if (rank >= bestRank_)
+        return;
+    bestRank_ = rank;
+    store().setIntegerForKey(kBestRankKey, rank);
+}
+
+FigureData DataManager::getFigureDataByArcherType(int type) const {
+    FigureData result;
+    for (const FigureData& entry : figureDatas_) {
+        result = entry;
+        if (entry.id == type)
+            break;
+    }
+    return result;
+}
+
+BulletData DataManager::getBulletDataByBulletType(int type) const {
+    BulletData result;
+    for (const BulletData& entry : bulletDatas_) {
+        result = entry;
+        if (entry.id == type)
+            break;
+    }
+    return result;
+}
+
+std::string DataManager::getPlayerNameByIndex(int index) const {
+    if (index < 1 || index > static_cast<int>(playerNames_.size()))
+        return "Young";
+    return playerNames_[static_cast<std::size_t>(index - 1)];
+}
+
+void DataManager::clearAINameIndex() {
+    aiNameUsed_.fill(false);
+    // A stored index outside 1..15 (an edited profile) takes no slot.
+    if (nameIndex_ >= 1 && nameIndex_ <= kNameCount)
+        aiNameUsed_[static_cast<std::size_t>(nameIndex_ - 1)] = true;
+}
+
+int DataManager::getRandomAINameIndex() {
+    auto available = [this](int slot) {
+        return !aiNameUsed_[static_cast<std::size_t>(slot)] && slot + 1 != nameIndex_;
+    };
+    // A match draws at most 14 names; should a caller ever draw more, names repeat rather
+    // than the draw below spinning forever.
+    bool any = false;
+    for (int slot = 0; slot < kNameCount && !any; ++slot)
+        any = available(slot);
+    if (!any)
+        clearAINameIndex();
+
+    int slot = 0;
+    do {
+        slot = static_cast<int>(eng::randomFloat() * kNameCount);
+    } while (!available(slot));
+    aiNameUsed_[static_cast<std::size_t>(slot)] = true;
+    return slot + 1;
+}
+
+}  // namespace vantorel

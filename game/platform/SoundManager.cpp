@@ -1,0 +1,83 @@
+#include "platform/SoundManager.h"
+
+#include "data/DataManager.h"
+#include "engine/audio/AudioEngine.h"
+
+namespace vantorel {
+
+namespace {
+
+constexpr int kMenuTrack = 1;
+constexpr const char* kMenuTrackFile = "bgm.mp3";
+constexpr const char* kClickFile = "anniu_1.mp3";
+constexpr float kStartVolume = 0.5f;
+
+// Asked for on every call: the installed engine may be replaced, which makes old pointers stale.
+eng::AudioEngine& audio() {
+    return *eng::getAudioEngine();
+}
+
+bool musicOn() {
+    return DataManager::getInstance().getIsMusic();
+}
+
+void startTrack(int track) {
+    if (track == kMenuTrack)
+        audio().playBackgroundMusicNamed(kMenuTrackFile, true);
+}
+
+}  // namespace
+
+std::unique_ptr<SoundManager>& SoundManager::instanceSlot() {
+    static std::unique_ptr<SoundManager> instance;
+    return instance;
+}
+
+SoundManager& SoundManager::getInstance() {
+    auto& instance = instanceSlot();
+    if (!instance)
+        instance.reset(new SoundManager());
+    return *instance;
+}
+
+void SoundManager::destroyInstance() {
+    instanceSlot().reset();
+}
+
+SoundManager::SoundManager() {
+    audio().setBackgroundMusicVolume(kStartVolume);
+    audio().setEffectsVolume(kStartVolume);
+}
+
+void SoundManager::playGameBgMusic(int track) {
+    if (!musicOn())
+        return;
+    if (!musicStarted_) {
+        musicStarted_ = true;
+        currentTrack_ = track;
+        startTrack(track);
+    } else if (track != currentTrack_) {
+        // Keep the data: switching back to the same file then needs no decoding.
+        audio().stopBackgroundMusic(false);
+        currentTrack_ = track;
+        startTrack(track);
+    }
+}
+
+void SoundManager::resumeGameBgMusic() {
+    if (musicStarted_)
+        audio().resumeBackgroundMusic();
+    else
+        playGameBgMusic(currentTrack_ == 0 ? kMenuTrack : currentTrack_);
+}
+
+void SoundManager::pauseGameBgMusic() {
+    audio().pauseBackgroundMusic();
+}
+
+void SoundManager::playBtnClickAudio() {
+    if (musicOn())
+        audio().playEffectNamed(kClickFile, false, 1.0f, 0.0f, 1.0f);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+namespace vantorel {
+
+// The game's sound: one looping background track and the button click, both silenced by the
+// profile's single music switch. Plays through whatever eng audio engine is installed.
+class SoundManager {
+  public:
+    // Created on first use with both the music and the effects volume at 0.5.
+    static SoundManager& getInstance();
+    // Drops the singleton so that the next getInstance() starts over (tests).
+    static void destroyInstance();
+
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    // Track 1 is "bgm.mp3", looped; any other number stops the music and plays nothing.
+    // Asking again for the track already on leaves it playing, so coming back to the menu
+    // does not restart it. Does nothing while the music switch is off.
+    void playGameBgMusic(int track);
+    // Continues the paused track, or starts the last track asked for (track 1 if none) when
+    // nothing was ever started because the game was launched with music off.
+    void resumeGameBgMusic();
+    void pauseGameBgMusic();
+    // "anniu_1.mp3" once, when the music switch is on.
+    void playBtnClickAudio();
+
+  private:
+    SoundManager();
+
+    // Set once a track was asked for with the switch on; never cleared, so later switches
+    // resume rather than restart.
+    bool musicStarted_ = false;
+    int currentTrack_ = 0;  // 0: none asked for yet
+
+    static std::unique_ptr<SoundManager>& instanceSlot();
+};
+
+}  // namespace vantorel
