@@ -113,12 +113,12 @@ TEST_F(SdlAudioEngineTest, StopKeepingDataReplaysWithoutReadingTheFileAgain) {
 
 TEST_F(SdlAudioEngineTest, EffectsPlayWithDistinctIdsUntilStopped) {
     audio().preloadEffect(tone);
-    const int once = audio().playEffect(tone);
-    const int looping = audio().playEffect(tone, true, 1.3f, -1.0f, 0.5f);
+    const int hardLeft = audio().playEffect(tone, true, 1.3f, -1.0f, 0.5f);
     const int hardRight = audio().playEffect(tone, true, 1.0f, 1.0f, 1.0f);
-    EXPECT_GE(once, 1);
-    EXPECT_GT(looping, once);
-    EXPECT_GT(hardRight, looping);
+    const int once = audio().playEffect(tone);
+    EXPECT_GE(hardLeft, 1);
+    EXPECT_GT(hardRight, hardLeft);
+    EXPECT_GT(once, hardRight);
     EXPECT_EQ(sdl->activeEffectCount(), 3);
 
     // The one-shot finishes by itself; the looping ones keep going.
