@@ -1,6 +1,7 @@
 #include "engine/tilemap/TiledMap.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/content/ContentError.h"
 #include "engine/platform/FileUtils.h"
@@ -13,12 +14,13 @@ namespace {
 
 // Gives the tileset its texture and works out the grid the picture holds.
 bool attachTexture(Tileset& tileset, const std::string& tmxName) {
-    const std::string what = "tileset \"" + tileset.name + "\" image \"" + tileset.imageName + "\"";
-    if (!FileUtils::getInstance().isFileExist(tileset.imageName)) {
+    const std::string what =
+        "tileset \"" + tileset.name + "\" image \"" + tileset.imageSource + "\"";
+    if (!FileUtils::getInstance().isFileExist(tileset.imagePath)) {
         reportContentError(tmxName, what + " not found");
         return false;
     }
-    tileset.texture = TextureCache::getInstance().getTexture(tileset.imageName);
+    tileset.texture = TextureCache::getInstance().getTexture(tileset.imagePath);
     if (!tileset.texture) {
         reportContentError(tmxName, what + " does not load");
         return false;
@@ -51,13 +53,15 @@ RefPtr<TiledMap> TiledMap::create(const std::string& tmxName) {
 
 bool TiledMap::load(const std::string& tmxName) {
     fileName_ = tmxName;
-    auto text = FileUtils::getInstance().getStringFromFile(tmxName);
+    FileUtils& files = FileUtils::getInstance();
+    const std::string path = files.fullPathForFilename(tmxName);
+    auto text = path.empty() ? std::nullopt : files.getStringFromFile(path);
     if (!text) {
         reportContentError(tmxName, "map file not found");
         return false;
     }
     TmxMapInfo info;
-    if (!parseTmx(*text, tmxName, info))
+    if (!parseTmx(*text, tmxName, path, info))
         return false;
     for (Tileset& tileset : info.tilesets)
         if (!attachTexture(tileset, tmxName))

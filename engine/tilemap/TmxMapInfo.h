@@ -32,7 +32,8 @@ struct Tileset {
     int margin = 0;   // pixels around the whole grid
     int columns = 0;  // 0 until known
     int tileCount = 0;
-    std::string imageName;  // a content name, already relative to the content folder
+    std::string imageSource;  // as the file writes it, for messages
+    std::string imagePath;    // resolved against the file that names it
     RefPtr<Texture> texture;
 
     bool holds(std::uint32_t gid) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/content/ContentError.h"
 #include "engine/platform/FileUtils.h"
@@ -31,13 +32,40 @@ bool loadXml(pugi::xml_document& doc, std::string_view xml, const std::string& f
     return false;
 }
 
-std::string quoted(std::string_view s) {
+std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
-// The element's own part of a tileset; `file` is the file it sits in, which its image name is
-// relative to.
-bool readTilesetElement(const pugi::xml_node& node, const std::string& file, Tileset& out) {
+bool isWithin(const std::filesystem::path& path, const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::absolute(folder, ec).lexically_normal();
+    if (ec)
+        return false;
+    const std::filesystem::path relative = path.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// `name` from the file at `fromPath`, taken relative to that file's folder. Empty when it
+// would lead outside the content root and the absolute search folders: names in content files
+// must not reach elsewhere on the device.
+std::string resolveNextTo(const std::string& fromPath, const std::string& name) {
+    std::error_code ec;
+    std::filesystem::path from = std::filesystem::absolute(fromPath, ec);
+    if (ec || name.empty())
+        return {};
+    const std::filesystem::path path = (from.parent_path() / name).lexically_normal();
+    FileUtils& files = FileUtils::getInstance();
+    if (isWithin(path, files.getContentRoot()))
+        return path.string();
+    for (const std::string& folder : files.getSearchPaths())
+        if (!folder.empty() && folder.front() == '/' && isWithin(path, folder))
+            return path.string();
+    return {};
+}
+
+// The element's own part of a tileset; `file` is the file it sits in, found at `path`.
+bool readTilesetElement(const pugi::xml_node& node, const std::string& file,
+                        const std::string& path, Tileset& out) {
     out.name = node.attribute("name").value();
     out.tileWidth = node.attribute("tilewidth").as_int();
     out.tileHeight = node.attribute("tileheight").as_int();
@@ -45,7 +73,7 @@ bool readTilesetElement(const pugi::xml_node& node, const std::string& file, Til
     out.margin = node.attribute("margin").as_int();
     out.columns = node.attribute("columns").as_int();
     out.tileCount = node.attribute("tilecount").as_int();
-    const std::string what = "tileset " + quoted(out.name);
+    const std::string what = "tileset " + inQuotes(out.name);
     if (out.tileWidth <= 0 || out.tileHeight <= 0) {
         reportContentError(file, what + " needs a positive tilewidth and tileheight");
         return false;
@@ -61,11 +89,18 @@ bool readTilesetElement(const pugi::xml_node& node, const std::string& file, Til
                                      "images are not supported)");
         return false;
     }
-    out.imageName = contentNameRelativeTo(file, image.attribute("source").value());
+    out.imageSource = image.attribute("source").value();
+    out.imagePath = resolveNextTo(path, out.imageSource);
+    if (out.imagePath.empty()) {
+        reportContentError(file, what + " image " + inQuotes(out.imageSource) +
+                                     " lies outside the content folder");
+        return false;
+    }
     return true;
 }
 
-bool readTileset(const pugi::xml_node& node, const std::string& tmxName, Tileset& out) {
+bool readTileset(const pugi::xml_node& node, const std::string& tmxName, const std::string& tmxPath,
+                 Tileset& out) {
     out.firstGid = node.attribute("firstgid").as_uint(1);
     if (out.firstGid == 0 || (out.firstGid & tile_flags::All) != 0) {
         reportContentError(tmxName, "a tileset's firstgid must be between 1 and 268435455");
@@ -73,15 +108,22 @@ bool readTileset(const pugi::xml_node& node, const std::string& tmxName, Tileset
     }
     const char* source = node.attribute("source").value();
     if (!*source)
-        return readTilesetElement(node, tmxName, out);
+        return readTilesetElement(node, tmxName, tmxPath, out);
 
     // A tileset kept in a file of its own (.tsx), shared between maps.
-    const std::string tsxName = contentNameRelativeTo(tmxName, source);
-    auto text = FileUtils::getInstance().getStringFromFile(tsxName);
-    if (!text) {
-        reportContentError(tmxName, "tileset file " + quoted(tsxName) + " not found");
+    const std::string tsxPath = resolveNextTo(tmxPath, source);
+    if (tsxPath.empty()) {
+        reportContentError(tmxName,
+                           "tileset file " + inQuotes(source) + " lies outside the content folder");
         return false;
     }
+    auto text = FileUtils::getInstance().getStringFromFile(tsxPath);
+    if (!text) {
+        reportContentError(tmxName, "tileset file " + inQuotes(source) + " not found");
+        return false;
+    }
+    // Reports about the .tsx name it as the map does, relative to the map.
+    const std::string tsxName = tmxName.substr(0, tmxName.rfind('/') + 1) + source;
     pugi::xml_document doc;
     if (!loadXml(doc, *text, tsxName))
         return false;
@@ -90,7 +132,7 @@ bool readTileset(const pugi::xml_node& node, const std::string& tmxName, Tileset
         reportContentError(tsxName, "no <tileset> element");
         return false;
     }
-    return readTilesetElement(root, tsxName, out);
+    return readTilesetElement(root, tsxName, tsxPath, out);
 }
 
 // The gids of a <data> element in any of its forms; false (with `error`) when it can't be read.
@@ -130,7 +172,7 @@ bool readLayer(const pugi::xml_node& node, const std::string& tmxName, TileLayer
     out.opacity = std::clamp(node.attribute("opacity").as_float(1.0f), 0.0f, 1.0f);
     out.offsetX = node.attribute("offsetx").as_float();
     out.offsetY = node.attribute("offsety").as_float();
-    const std::string what = "layer " + quoted(out.name);
+    const std::string what = "layer " + inQuotes(out.name);
     if (out.width <= 0 || out.height <= 0) {
         reportContentError(tmxName, what + " needs a positive width and height; layer left out");
         return false;
@@ -155,7 +197,7 @@ bool readLayer(const pugi::xml_node& node, const std::string& tmxName, TileLayer
 bool readMapHeader(const pugi::xml_node& map, const std::string& tmxName, TmxMapInfo& out) {
     std::string_view orientation = map.attribute("orientation").value();
     if (!orientation.empty() && orientation != "orthogonal") {
-        reportContentError(tmxName, "orientation " + quoted(orientation) +
+        reportContentError(tmxName, "orientation " + inQuotes(orientation) +
                                         " is not supported (only orthogonal maps are)");
         return false;
     }
@@ -177,16 +219,8 @@ bool readMapHeader(const pugi::xml_node& map, const std::string& tmxName, TmxMap
 
 }  // namespace
 
-std::string contentNameRelativeTo(const std::string& from, const std::string& name) {
-    if (!name.empty() && name.front() == '/')
-        return name;
-    const std::size_t slash = from.rfind('/');
-    if (slash == std::string::npos)
-        return name;
-    return from.substr(0, slash + 1) + name;
-}
-
-bool parseTmx(std::string_view xml, const std::string& tmxName, TmxMapInfo& out) {
+bool parseTmx(std::string_view xml, const std::string& tmxName, const std::string& tmxPath,
+              TmxMapInfo& out) {
     out = TmxMapInfo();
     pugi::xml_document doc;
     if (!loadXml(doc, xml, tmxName))
@@ -204,7 +238,7 @@ bool parseTmx(std::string_view xml, const std::string& tmxName, TmxMapInfo& out)
         const char* element = node.name();
         if (std::strcmp(element, "tileset") == 0) {
             Tileset tileset;
-            if (!readTileset(node, tmxName, tileset))
+            if (!readTileset(node, tmxName, tmxPath, tileset))
                 return false;
             out.tilesets.push_back(std::move(tileset));
         } else if (std::strcmp(element, "layer") == 0) {
@@ -215,7 +249,7 @@ bool parseTmx(std::string_view xml, const std::string& tmxName, TmxMapInfo& out)
             out.objectGroups.push_back(readObjectGroup(node, mapHeight, tmxName));
         } else if (std::strcmp(element, "group") == 0 || std::strcmp(element, "imagelayer") == 0) {
             reportContentError(tmxName, std::string("<") + element + "> " +
-                                            quoted(node.attribute("name").value()) +
+                                            inQuotes(node.attribute("name").value()) +
                                             " is not supported; left out");
         }
     }

@@ -1,0 +1,353 @@
+#include "engine/tilemap/TiledMap.h"
+
+#include <algorithm>
+
+#include "../ContentFixture.h"
+#include "engine/render/RecordingRenderer.h"
+
+using namespace eng;
+
+namespace {
+
+// A map of `columns` x `rows` tiles of 8 x 8 points around `body`.
+std::string tmx(const std::string& body, int columns = 3, int rows = 2,
+                const char* orientation = "orthogonal") {
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
+           "<map version=\"1.10\" orientation=\"" + orientation + "\" renderorder=\"right-down\" " +
+           "width=\"" + std::to_string(columns) + "\" height=\"" + std::to_string(rows) +
+           "\" tilewidth=\"8\" tileheight=\"8\" infinite=\"0\">\n" + body + "</map>\n";
+}
+
+// Four 8 x 8 tiles in a 16 x 16 picture, gids 1 to 4.
+const char* kGroundTileset =
+    "<tileset firstgid=\"1\" name=\"ground\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" "
+    "columns=\"2\"><image source=\"ground.png\" width=\"16\" height=\"16\"/></tileset>\n";
+
+std::string layer(const std::string& name, const std::string& data, const std::string& extra = "") {
+    return "<layer id=\"1\" name=\"" + name + "\" width=\"3\" height=\"2\"" + extra + ">" + data +
+           "</layer>\n";
+}
+
+std::string csv(const std::string& gids) {
+    return "<data encoding=\"csv\">\n" + gids + "\n</data>";
+}
+
+// Keeps every quad, not only the first of each call.
+class QuadCapture : public RecordingRenderer {
+  public:
+    void drawQuads(const Texture& texture, std::span<const TexturedQuad> quads) override {
+        RecordingRenderer::drawQuads(texture, quads);
+        batches.emplace_back(quads.begin(), quads.end());
+    }
+    std::vector<std::vector<TexturedQuad>> batches;
+};
+
+}  // namespace
+
+class TiledMapTest : public ContentTest {
+  protected:
+    std::size_t linesAbout(const std::string& needle) const {
+        return static_cast<std::size_t>(std::count_if(
+            logLines.begin(), logLines.end(),
+            [&](const std::string& line) { return line.find(needle) != std::string::npos; }));
+    }
+};
+
+TEST_F(TiledMapTest, ObjectsAreConvertedToYUpPointsWithTheGroupOffset) {
+    // A 39 x 39 map of 72-point tiles: H = 2808.
+    const std::string body = R"(
+ <objectgroup id="2" name="zhangai" offsetx="4.5" offsety="-2.25">
+  <object id="1" name="rock" type="wall" x="100.75" y="200.5" width="30.25" height="40.5">
+   <properties>
+    <property name="hp" type="int" value="3"/>
+    <property name="speed" type="float" value="1.5"/>
+    <property name="solid" type="bool" value="true"/>
+    <property name="label" value="big rock"/>
+    <property name="x" type="int" value="999"/>
+   </properties>
+  </object>
+  <object id="2" x="10" y="20"/>
+ </objectgroup>
+ <objectgroup id="3" name="spawn">
+  <object id="3" x="72" y="144" width="72" height="36"/>
+ </objectgroup>
+)";
+    writeFile("map/battle.tmx", std::string("<?xml version=\"1.0\"?>\n") +
+                                    "<map orientation=\"orthogonal\" width=\"39\" height=\"39\" "
+                                    "tilewidth=\"72\" tileheight=\"72\">" +
+                                    body + "</map>");
+    RefPtr<TiledMap> map = TiledMap::create("map/battle.tmx");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->getContentSize(), Size(2808, 2808));
+
+    const TiledObjectGroup* walls = map->getObjectGroup("zhangai");
+    ASSERT_TRUE(walls);
+    EXPECT_EQ(walls->getOffset(), Vec2(4.5f, -2.25f));
+    const std::vector<ValueMap>& objects = walls->getObjects();
+    ASSERT_EQ(objects.size(), 2u);
+
+    const ValueMap& rock = objects[0];
+    // x' = 100.75 + 4.5; y' = 2808 - (200.5 - 2.25) - 40.5 = 2808 - 198.25 - 40.5.
+    EXPECT_EQ(rock.at("x").getType(), Value::Type::Double);
+    EXPECT_EQ(rock.at("x").asDouble(), 105.25);
+    EXPECT_EQ(rock.at("y").asDouble(), 2569.25);
+    EXPECT_EQ(rock.at("width").asDouble(), 30.25);
+    EXPECT_EQ(rock.at("height").asDouble(), 40.5);
+    EXPECT_EQ(rock.at("x").asInt(), 105) << "the game truncates";
+    EXPECT_EQ(rock.at("id").getType(), Value::Type::Int);
+    EXPECT_EQ(rock.at("name").asString(), "rock");
+    EXPECT_EQ(rock.at("type").asString(), "wall");
+    EXPECT_EQ(rock.at("hp").getType(), Value::Type::Int);
+    EXPECT_EQ(rock.at("hp").asInt(), 3);
+    EXPECT_EQ(rock.at("speed").getType(), Value::Type::Double);
+    EXPECT_EQ(rock.at("speed").asDouble(), 1.5);
+    EXPECT_EQ(rock.at("solid").getType(), Value::Type::Bool);
+    EXPECT_TRUE(rock.at("solid").asBool());
+    EXPECT_EQ(rock.at("label").asString(), "big rock");
+
+    // No size in the file: 0 x 0; x' = 10 + 4.5; y' = 2808 - (20 - 2.25) - 0.
+    const ValueMap& point = objects[1];
+    EXPECT_EQ(point.at("width").asDouble(), 0.0);
+    EXPECT_EQ(point.at("height").asDouble(), 0.0);
+    EXPECT_EQ(point.at("x").asDouble(), 14.5);
+    EXPECT_EQ(point.at("y").asDouble(), 2790.25);
+
+    // Whole numbers stay whole: y' = 2808 - 144 - 36.
+    const TiledObjectGroup* spawn = map->getObjectGroup("spawn");
+    ASSERT_TRUE(spawn);
+    EXPECT_EQ(spawn->getOffset(), Vec2(0, 0));
+    ASSERT_EQ(spawn->getObjects().size(), 1u);
+    const ValueMap& area = spawn->getObjects()[0];
+    EXPECT_EQ(area.at("x").getType(), Value::Type::Int);
+    EXPECT_EQ(area.at("x").asInt(), 72);
+    EXPECT_EQ(area.at("y").getType(), Value::Type::Int);
+    EXPECT_EQ(area.at("y").asInt(), 2628);
+}
+
+TEST_F(TiledMapTest, PropertiesNeverOverrideTheConvertedGeometry) {
+    writeFile("map/m.tmx", tmx(R"(<objectgroup name="g">
+  <object id="1" x="8" y="4" width="2" height="2">
+   <properties><property name="x" type="int" value="999"/>
+   <property name="y" value="-1"/></properties>
+  </object></objectgroup>
+)"));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map);
+    const ValueMap& object = map->getObjectGroup("g")->getObjects().at(0);
+    EXPECT_EQ(object.at("x").asInt(), 8);
+    EXPECT_EQ(object.at("y").asInt(), 16 - 4 - 2);
+}
+
+TEST_F(TiledMapTest, MissingObjectGroupIsNullAndReportedOnce) {
+    writeFile("map/m.tmx", tmx("<objectgroup name=\"zhangai\"/>\n"));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->getObjectGroup("zhangai"));
+    EXPECT_TRUE(map->getObjectGroup("zhangai")->getObjects().empty());
+    EXPECT_FALSE(map->getObjectGroup("walls"));
+    EXPECT_FALSE(map->getObjectGroup("walls"));
+    EXPECT_EQ(linesAbout("map/m.tmx: no object group \"walls\""), 1u);
+}
+
+TEST_F(TiledMapTest, CsvBase64AndXmlLayersGiveTheSameGids) {
+    writePng("map/ground.png", 16, 16);
+    // Row 0: 1 (flipped horizontally), 2, 0; row 1: 4, 3, 1. The base64 text is those six
+    // gids as little-endian 32-bit words.
+    const std::string body =
+        std::string(kGroundTileset) + layer("csv", csv("2147483649,2,0,\n4,3,1")) +
+        layer("base64",
+              "<data encoding=\"base64\">\n   AQAAgAIAAAAAAAAABAAAAAMAAAABAAAA\n</data>") +
+        layer("xml",
+              "<data><tile gid=\"2147483649\"/><tile gid=\"2\"/><tile/><tile gid=\"4\"/>"
+              "<tile gid=\"3\"/><tile gid=\"1\"/></data>");
+    writeFile("map/m.tmx", tmx(body));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->getMapSize(), Size(3, 2));
+    EXPECT_EQ(map->getTileSize(), Size(8, 8));
+
+    const std::uint32_t expected[2][3] = {{1, 2, 0}, {4, 3, 1}};
+    for (const char* name : {"csv", "base64", "xml"}) {
+        TileLayer* tiles = map->getLayer(name);
+        ASSERT_TRUE(tiles) << name;
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column)
+                EXPECT_EQ(tiles->getTileGidAt(column, row), expected[row][column])
+                    << name << " at column " << column << ", row " << row;
+        EXPECT_EQ(tiles->getTileFlagsAt(0, 0), tile_flags::FlippedHorizontally) << name;
+        EXPECT_EQ(tiles->getTileFlagsAt(1, 0), 0u) << name;
+        EXPECT_EQ(tiles->getTileGidAt(3, 0), 0u) << name << ": outside the layer";
+        EXPECT_EQ(tiles->getQuadCount(), 5u) << name;
+    }
+    EXPECT_FALSE(map->getLayer("nothing"));
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(TiledMapTest, LayersDrawOneBatchPerTilesetTopRowHighest) {
+    writePng("map/ground.png", 16, 16);
+    // Two 8 x 16 tiles inside a 1-pixel margin: gids 5 and 6.
+    writePng("map/props.png", 18, 18);
+    const std::string body =
+        std::string(kGroundTileset) +
+        "<tileset firstgid=\"5\" name=\"props\" tilewidth=\"8\" tileheight=\"16\" margin=\"1\">"
+        "<image source=\"props.png\"/></tileset>\n" +
+        layer("ground", csv("1,2,3,\n4,1,2")) +
+        layer("deco", csv("0,5,0,\n6,0,2147483649"), " opacity=\"0.5\"") +
+        layer("hidden", csv("1,1,1,\n1,1,1"), " visible=\"0\"");
+    writeFile("map/m.tmx", tmx(body));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->getContentSize(), Size(24, 16));
+    map->setPosition(100, 50);
+    scene->addChild(map);
+
+    QuadCapture renderer;
+    scene->render(renderer);
+    ASSERT_EQ(renderer.batches.size(), 3u) << "ground: 1 tileset; deco: 2; hidden: none";
+    const Texture* ground = renderer.calls()[0].texture;
+    const Texture* props = renderer.calls()[2].texture;
+    EXPECT_NE(ground, props);
+    EXPECT_EQ(renderer.calls()[1].texture, ground) << "deco draws its ground tiles first";
+
+    // Ground layer: six tiles, the top row first and 8 points higher than the bottom one.
+    const std::vector<TexturedQuad>& groundQuads = renderer.batches[0];
+    ASSERT_EQ(groundQuads.size(), 6u);
+    EXPECT_EQ(groundQuads[0].area, Rect(0, 8, 8, 8));
+    EXPECT_EQ(groundQuads[0].source, Rect(0, 0, 8, 8));
+    EXPECT_EQ(groundQuads[0].transform.apply({0, 8}), Vec2(100, 58));
+    EXPECT_EQ(groundQuads[2].area, Rect(16, 8, 8, 8));
+    EXPECT_EQ(groundQuads[2].source, Rect(0, 8, 8, 8)) << "gid 3: column 0, row 1 of the picture";
+    EXPECT_EQ(groundQuads[3].area, Rect(0, 0, 8, 8));
+    EXPECT_EQ(groundQuads[3].source, Rect(8, 8, 8, 8));
+    EXPECT_EQ(groundQuads[0].color.a, 255);
+
+    // Deco: the flipped ground tile mirrors inside its cell; the tall props keep their
+    // lower-left corner on their cell's and are cut from inside the margin.
+    ASSERT_EQ(renderer.batches[1].size(), 1u);
+    EXPECT_EQ(renderer.batches[1][0].area, Rect(24, 0, -8, 8));
+    EXPECT_EQ(renderer.batches[1][0].color.a, 128) << "opacity 0.5";
+    const std::vector<TexturedQuad>& propQuads = renderer.batches[2];
+    ASSERT_EQ(propQuads.size(), 2u);
+    EXPECT_EQ(propQuads[0].area, Rect(8, 8, 8, 16));
+    EXPECT_EQ(propQuads[0].source, Rect(1, 1, 8, 16));
+    EXPECT_EQ(propQuads[1].area, Rect(0, 0, 8, 16));
+    EXPECT_EQ(propQuads[1].source, Rect(9, 1, 8, 16));
+    EXPECT_EQ(renderer.quadsDrawn(), 9u);
+
+    // Moving the map moves the prepared quads with it.
+    map->setPosition(-30, 20);
+    renderer.batches.clear();
+    scene->render(renderer);
+    ASSERT_EQ(renderer.batches.size(), 3u);
+    EXPECT_EQ(renderer.batches[0][0].transform.apply({0, 8}), Vec2(-30, 28));
+    EXPECT_EQ(renderer.batches[2][1].transform.apply({0, 0}), Vec2(-30, 20));
+}
+
+TEST_F(TiledMapTest, TilesetFilesAndPicturesAreFoundRelativeToTheMap) {
+    // The map is found through a search path; its .tsx lives in a sibling folder and names
+    // its picture relative to itself.
+    writePng("tilesets/ground.png", 16, 16);
+    writeFile("tilesets/ground.tsx",
+              "<?xml version=\"1.0\"?>\n<tileset name=\"ground\" tilewidth=\"8\" "
+              "tileheight=\"8\"><image source=\"ground.png\"/></tileset>");
+    writeFile("maps/level.tmx", tmx("<tileset firstgid=\"1\" source=\"../tilesets/ground.tsx\"/>" +
+                                    layer("ground", csv("1,2,3,\n4,0,0"))));
+    FileUtils::getInstance().setSearchPaths({"maps"});
+    RefPtr<TiledMap> map = TiledMap::create("level.tmx");
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(map->getLayer("ground"));
+    EXPECT_EQ(map->getLayer("ground")->getQuadCount(), 4u)
+        << "columns and tile count come from the picture";
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(TiledMapTest, BrokenMapsAreReportedByFileAndYieldNothing) {
+    writeFile("map/fake.png", "not a picture");
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* expected;
+    };
+    const std::string noPicture =
+        "<tileset firstgid=\"1\" name=\"ground\" tilewidth=\"8\" tileheight=\"8\">"
+        "<image source=\"nothere.png\"/></tileset>";
+    const std::string badPicture =
+        "<tileset firstgid=\"1\" name=\"ground\" tilewidth=\"8\" tileheight=\"8\">"
+        "<image source=\"fake.png\"/></tileset>";
+    // Refused for where it leads, whether or not a file is there.
+    const std::string outside =
+        "<tileset firstgid=\"1\" name=\"ground\" tilewidth=\"8\" tileheight=\"8\">"
+        "<image source=\"../../ground.png\"/></tileset>";
+    for (const Case& c : {
+             Case{"map/none.tmx", "", "map/none.tmx: map file not found"},
+             Case{"map/xml.tmx",
+                  "<?xml version=\"1.0\"?>\n<map width=\"3\" height=\"2\" tilewidth=\"8\" "
+                  "tileheight=\"8\">\n<layer name=\"a\"><data>1,2</dat></layer>\n</map>",
+                  "map/xml.tmx: line 3: XML does not parse"},
+             Case{"map/picture.tmx", tmx(noPicture),
+                  "map/picture.tmx: tileset \"ground\" image \"nothere.png\" not found"},
+             Case{"map/decode.tmx", tmx(badPicture),
+                  "map/decode.tmx: tileset \"ground\" image \"fake.png\" does not load"},
+             Case{"map/iso.tmx", tmx("", 3, 2, "isometric"),
+                  "map/iso.tmx: orientation \"isometric\" is not supported"},
+             Case{"map/tsx.tmx", tmx("<tileset firstgid=\"1\" source=\"gone.tsx\"/>"),
+                  "map/tsx.tmx: tileset file \"gone.tsx\" not found"},
+             Case{"map/escape.tmx", tmx(outside),
+                  "map/escape.tmx: tileset \"ground\" image \"../../ground.png\" lies outside "
+                  "the content folder"},
+         }) {
+        if (!c.text.empty())
+            writeFile(c.file, c.text);
+        logLines.clear();
+        EXPECT_FALSE(TiledMap::create(c.file)) << c.file;
+        EXPECT_TRUE(loggedAbout(c.expected)) << c.expected;
+        EXPECT_EQ(linesAbout(c.file), 1u) << c.file << ": one report naming the map";
+    }
+}
+
+TEST_F(TiledMapTest, BrokenLayerIsLeftOutAndTheRestOfTheMapLoads) {
+    writePng("map/ground.png", 16, 16);
+    struct Case {
+        std::string data;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"<data encoding=\"hex\">01</data>",
+                  "layer \"bad\": unknown tile data encoding \"hex\"; layer left out"},
+             Case{"<data encoding=\"base64\" compression=\"zlib\">eJxjYGAAAAAEAAE=</data>",
+                  "layer \"bad\": compressed tile data (\"zlib\") is not supported"},
+             Case{"<data encoding=\"base64\">AQAAAA@@</data>", "layer \"bad\": not base64"},
+             Case{csv("1,2,3,4,1"),
+                  "layer \"bad\" has 5 tiles where 3 x 2 = 6 were expected; layer left out"},
+             Case{csv("1,2,3,4,1,2,3"), "layer \"bad\" has 7 tiles where 3 x 2 = 6"},
+             Case{"", "layer \"bad\": has no <data>"},
+         }) {
+        writeFile("map/m.tmx",
+                  tmx(std::string(kGroundTileset) + layer("good", csv("1,2,3,\n4,1,2")) +
+                      layer("bad", c.data) + "<objectgroup name=\"zhangai\"/>"));
+        logLines.clear();
+        clearReportedContentErrors();
+        RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+        ASSERT_TRUE(map) << c.expected;
+        EXPECT_TRUE(loggedAbout(std::string("map/m.tmx: ") + c.expected)) << c.expected;
+        EXPECT_EQ(linesAbout("map/m.tmx"), 1u) << c.expected;
+        EXPECT_FALSE(map->getLayer("bad")) << c.expected;
+        EXPECT_TRUE(map->getLayer("good")) << c.expected;
+        EXPECT_TRUE(map->getObjectGroup("zhangai")) << c.expected;
+    }
+}
+
+TEST_F(TiledMapTest, TilesOutsideEveryTilesetAreReportedAndLeftEmpty) {
+    writePng("map/ground.png", 16, 16);
+    writeFile("map/m.tmx",
+              tmx(std::string(kGroundTileset) + layer("ground", csv("1,9,3,\n4,9,2"))));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map);
+    TileLayer* ground = map->getLayer("ground");
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->getQuadCount(), 4u);
+    EXPECT_EQ(ground->getTileGidAt(1, 0), 9u) << "the file's gid is kept";
+    EXPECT_EQ(linesAbout("map/m.tmx: layer \"ground\": tile 9 at column 1, row 0 is in no tileset"),
+              1u);
+    EXPECT_EQ(logLines.size(), 1u) << "one report for the layer, not one per tile";
+}
