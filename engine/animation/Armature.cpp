@@ -1,0 +1,180 @@
+#include "engine/animation/Armature.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/AnimationRegistry.h"
+#include "engine/animation/ArmatureLoader.h"
+#include "engine/content/ContentError.h"
+
+namespace eng {
+
+Armature::Armature(RefPtr<ArmatureData> data) : data_(std::move(data)) {}
+
+RefPtr<Armature> Armature::create(const std::string& name) {
+    AnimationRegistry& registry = AnimationRegistry::getInstance();
+    const std::string file = name + ".ExportJson";
+    // Registered armatures are known by their stem, also when asked for with a folder.
+    const std::string stem = armatureNameOf(file);
+    if (!registry.has(stem) && !registry.addDescription(file))
+        return nullptr;
+    return createWith(RefPtr<Armature>(new Armature(registry.find(stem))));
+}
+
+bool Armature::init() {
+    setName(data_->name);
+    bones_.reserve(data_->bones.size());
+    for (const BoneData& boneData : data_->bones) {
+        RefPtr<Bone> bone = Bone::create(boneData);
+        addChild(bone, boneData.zOrder);
+        bones_.push_back(std::move(bone));
+    }
+    return true;
+}
+
+int Armature::getAnimationIndex(std::string_view animationName) const {
+    for (std::size_t i = 0; i < data_->animations.size(); ++i)
+        if (data_->animations[i].name == animationName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+Bone* Armature::getBone(std::string_view boneName) const {
+    int index = data_->findBone(boneName);
+    return index < 0 ? nullptr : bones_[static_cast<std::size_t>(index)].get();
+}
+
+void Armature::setCompletionCallback(CompletionCallback callback) {
+    onComplete_ = std::move(callback);
+    callbackReplaced_ = true;
+}
+
+void Armature::play(int index, float blendTime, bool loop) {
+    if (index < 0 || index >= getAnimationCount()) {
+        reportContentError(data_->file, "has no animation " + std::to_string(index));
+        return;
+    }
+    current_ = index;
+    loop_ = loop;
+    complete_ = false;
+    playing_ = true;
+    elapsed_ = 0.0f;
+    blendTime_ = std::max(blendTime, 0.0f);
+    blendElapsed_ = 0.0f;
+    for (auto& bone : bones_)
+        bone->blendFrom_ = bone->pose_;
+    // Shown at once, so a frame drawn before the next update already shows the new animation.
+    applyFrame(0.0f, blendTime_ > 0 ? 0.0f : 1.0f, true);
+    startTicking();
+}
+
+void Armature::update(float dt) {
+    if (!playing_)
+        return;
+    const AnimationData& animation = data_->animations[static_cast<std::size_t>(current_)];
+    const float duration = animation.getDuration();
+    elapsed_ += dt;
+    blendElapsed_ += dt;
+    bool ended = false;
+    if (elapsed_ >= duration) {
+        if (loop_) {
+            elapsed_ = std::fmod(elapsed_, duration);
+        } else {
+            elapsed_ = duration;
+            ended = true;
+        }
+    }
+    float frame = ended ? static_cast<float>(animation.frameCount - 1) : elapsed_ * animation.fps;
+    float weight = blendTime_ > 0 ? std::min(blendElapsed_ / blendTime_, 1.0f) : 1.0f;
+    applyFrame(frame, weight, false);
+    if (ended)
+        finish();
+}
+
+void Armature::applyFrame(float frame, float blendWeight, bool starting) {
+    const AnimationData& animation = data_->animations[static_cast<std::size_t>(current_)];
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
+        Bone& bone = *bones_[i];
+        const BoneTrack& track = animation.tracks[i];
+        BoneTrack::Sample sample;
+        if (track.keys.empty())
+            sample.display = data_->bones[i].display;  // an untracked bone rests
+        else
+            sample = track.sample(frame);
+        bone.applyPose(blendWeight >= 1.0f
+                           ? sample.pose
+                           : BonePose::lerp(bone.blendFrom_, sample.pose, blendWeight));
+        // Displays are set when the animation starts and at each key it reaches, so an
+        // unforced switch by the game holds until then.
+        if (starting || sample.key != bone.animatedKey_) {
+            bone.animatedKey_ = sample.key;
+            bone.showAnimatedDisplay(sample.display);
+        }
+    }
+}
+
+void Armature::finish() {
+    playing_ = false;
+    complete_ = true;
+    stopTicking();
+    if (!onComplete_)
+        return;
+    // The callback may replace itself or play again; keep the running one alive meanwhile.
+    callbackReplaced_ = false;
+    CompletionCallback running = std::move(onComplete_);
+    running(*this, current_);
+    if (!callbackReplaced_)
+        onComplete_ = std::move(running);
+}
+
+void Armature::startTicking() {
+    if (ticking_)
+        return;
+    ticking_ = true;
+    scheduleUpdate();
+}
+
+void Armature::stopTicking() {
+    if (!ticking_)
+        return;
+    ticking_ = false;
+    unscheduleUpdate();
+}
+
+void Armature::cleanup() {
+    // Clean-up drops every per-frame callback; the next play schedules again.
+    ticking_ = false;
+    Node::cleanup();
+}
+
+Rect Armature::getDisplayBoundingBox() const {
+    const AffineTransform& toParent = getNodeToParentTransform();
+    bool any = false;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (const auto& bone : bones_) {
+        Node* display = bone->getDisplay();
+        if (!bone->isVisible() || !display || !display->isVisible())
+            continue;
+        AffineTransform t = toParent.concat(bone->getNodeToParentTransform())
+                                .concat(display->getNodeToParentTransform());
+        Size size = display->getContentSize();
+        for (Vec2 corner : {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height},
+                            Vec2{size.width, size.height}}) {
+            Vec2 p = t.apply(corner);
+            if (!any) {
+                minX = maxX = p.x;
+                minY = maxY = p.y;
+                any = true;
+            }
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+    if (!any)
+        return Rect(getPosition(), Size());
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/ArmatureData.h"
+#include "engine/animation/Bone.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+// A skeletal animation on the screen: its bones are child nodes drawn in bone z-order, posed
+// each frame by the animation playing. Animations are numbered in description order.
+//
+// Time advances through update(dt), scheduled while an animation runs; a play that has ended
+// costs nothing per frame.
+class Armature : public Node {
+  public:
+    // Called once when an animation played without looping reaches its end.
+    using CompletionCallback = std::function<void(Armature& armature, int animationIndex)>;
+
+    // The armature of a registered description ("Archer01"); an unregistered name reads
+    // "<name>.ExportJson" first ("anim/Archer01" reads "anim/Archer01.ExportJson"). Null, with one
+    // report naming the file, when the description is missing or broken.
+    static RefPtr<Armature> create(const std::string& name);
+
+    // Starts animation `index` from its first frame, even when it is the one playing. A
+    // positive blendTime cross-fades the bones from where they are to the new animation over
+    // that many seconds (displays switch at once). Without looping the last frame stays once
+    // it is reached. An index outside the animations does nothing.
+    void play(int index, float blendTime = 0.0f, bool loop = true);
+    // -1 until the first play.
+    int getCurrentAnimationIndex() const { return current_; }
+    int getAnimationCount() const { return static_cast<int>(data_->animations.size()); }
+    // -1 when there is no animation of that name.
+    int getAnimationIndex(std::string_view animationName) const;
+    bool isLooping() const { return loop_; }
+    // True once an animation played without looping has reached its end, until the next play.
+    bool isComplete() const { return complete_; }
+    void setCompletionCallback(CompletionCallback callback);
+
+    // Null when the armature has no bone of that name.
+    Bone* getBone(std::string_view boneName) const;
+    const std::string& getArmatureName() const { return data_->name; }
+
+    // The box enclosing the displays shown now, in the parent's space (as getBoundingBox()
+    // is); an empty box at the position when nothing is shown.
+    Rect getDisplayBoundingBox() const;
+
+    void update(float dt) override;
+    void cleanup() override;
+
+  private:
+    explicit Armature(RefPtr<ArmatureData> data);
+    bool init() override;
+
+    void startTicking();
+    void stopTicking();
+    // Poses every bone for `frame` of the current animation, blended by `blendWeight`;
+    // `starting` also puts the bones the animation does not key into their rest display.
+    void applyFrame(float frame, float blendWeight, bool starting);
+    void finish();
+
+    RefPtr<ArmatureData> data_;
+    std::vector<RefPtr<Bone>> bones_;  // description order; animation tracks use it
+    int current_ = -1;
+    bool loop_ = true;
+    bool playing_ = false;
+    bool complete_ = false;
+    bool ticking_ = false;
+    float elapsed_ = 0.0f;
+    float blendTime_ = 0.0f;
+    float blendElapsed_ = 0.0f;
+    CompletionCallback onComplete_;
+    bool callbackReplaced_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#include "engine/animation/Bone.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/sprite/Sprite.h"
+
+namespace eng {
+
+RefPtr<Bone> Bone::create(const BoneData& data) {
+    RefPtr<Bone> bone = createWith(RefPtr<Bone>(new Bone()));
+    bone->setName(data.name);
+    bone->restPosition_ = data.position;
+    bone->setPosition(data.position);
+    for (std::size_t i = 0; i < data.displays.size(); ++i)
+        bone->addDisplay(Sprite::createWithFrame(data.displays[i]).get(), static_cast<int>(i));
+    bone->show(data.display);
+    return bone;
+}
+
+void Bone::addDisplay(Node* display, int index) {
+    if (!display || index < 0)
+        return;
+    RefPtr<Node> keep(display);  // it may be a display of ours already
+    auto slot = static_cast<std::size_t>(index);
+    if (slot >= displays_.size())
+        displays_.resize(slot + 1);
+    if (displays_[slot] && displays_[slot] != display)
+        removeChild(displays_[slot], true);
+    displays_[slot] = display;
+    display->setVisible(index == displayIndex_);
+    if (display->getParent() != this)
+        addChild(display);
+}
+
+void Bone::changeDisplay(int index, bool force) {
+    if (index < -1 || index >= getDisplayCount())
+        return;
+    displayForced_ = force;
+    show(index);
+}
+
+Node* Bone::getDisplay() const {
+    return displayIndex_ < 0 ? nullptr : displays_[static_cast<std::size_t>(displayIndex_)].get();
+}
+
+void Bone::show(int index) {
+    if (index == displayIndex_)
+        return;
+    if (Node* shown = getDisplay())
+        shown->setVisible(false);
+    displayIndex_ = index;
+    if (Node* next = getDisplay())
+        next->setVisible(true);
+}
+
+void Bone::showAnimatedDisplay(int index) {
+    if (!displayForced_)
+        show(index);
+}
+
+void Bone::applyPose(const BonePose& pose) {
+    pose_ = pose;
+    setPosition(restPosition_ + pose.offset);
+    setRotation(pose.rotation);
+    setScale(pose.scale.x, pose.scale.y);
+    setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(pose.opacity, 0.0f, 255.0f))));
+}
+
+}  // namespace eng
