@@ -1,0 +1,509 @@
+#include "engine/ui/LayoutLoader.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "engine/content/ContentError.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Layer.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/text/DigitLabel.h"
+#include "engine/text/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/ScrollView.h"
+
+namespace eng {
+
+namespace {
+
+using Json = rapidjson::Value;
+
+enum class Kind { Node, Layer, Sprite, Button, Image, Text, Digits, Progress, Scroll, Panel };
+
+struct KindInfo {
+    std::string_view name;
+    Kind kind;
+    bool widget;
+    std::array<std::string_view, 4> keys;  // the keys only this kind takes; unused slots empty
+};
+
+constexpr KindInfo kKinds[] = {
+    {"node", Kind::Node, false, {}},
+    {"layer", Kind::Layer, false, {}},
+    {"sprite", Kind::Sprite, false, {"texture", "frames"}},
+    {"button", Kind::Button, true, {"normal", "pressed", "frames"}},
+    {"image", Kind::Image, true, {"texture", "frames", "sizeToTexture"}},
+    {"text", Kind::Text, false, {"text", "font", "fontSize", "align"}},
+    {"digits", Kind::Digits, false, {"text", "charMap", "glyphSize", "firstChar"}},
+    {"progress", Kind::Progress, true, {"texture", "frames", "percent"}},
+    {"scroll", Kind::Scroll, true, {"innerSize", "direction", "clip"}},
+    {"panel", Kind::Panel, true, {"clip"}},
+};
+
+constexpr std::string_view kCommonKeys[] = {"kind",  "name",     "position", "size",    "anchor",
+                                            "scale", "rotation", "visible",  "opacity", "z",
+                                            "tag",   "color",    "touch",    "swallow", "children"};
+
+const KindInfo* findKind(std::string_view name) {
+    for (const KindInfo& info : kKinds)
+        if (info.name == name)
+            return &info;
+    return nullptr;
+}
+
+bool contains(const auto& list, std::string_view key) {
+    return std::find(std::begin(list), std::end(list), key) != std::end(list);
+}
+
+// Builds one file's nodes; every report names the file and the node's path of names.
+class Builder {
+  public:
+    explicit Builder(const std::string& file) : file_(file) {}
+
+    RefPtr<Node> build(const Json& json, const std::string& parentPath, const std::string& slot);
+
+  private:
+    // The node being built, for the readers and reports.
+    struct Current {
+        const Json& json;
+        std::string path;
+        const KindInfo* info;  // null for an unknown kind
+        Node* node = nullptr;
+    };
+
+    void report(const Current& c, const std::string& problem) const {
+        reportContentError(file_, "node \"" + c.path + "\": " + problem);
+    }
+    void wrongType(const Current& c, std::string_view key, std::string_view expected) const {
+        report(c, "\"" + std::string(key) + "\" must be " + std::string(expected) + "; left out");
+    }
+
+    const Json* find(const Current& c, std::string_view key) const {
+        auto it = c.json.FindMember(rapidjson::StringRef(key.data(), key.size()));
+        return it == c.json.MemberEnd() ? nullptr : &it->value;
+    }
+    std::optional<std::string> readString(const Current& c, std::string_view key) const;
+    std::optional<bool> readBool(const Current& c, std::string_view key) const;
+    std::optional<float> readNumber(const Current& c, std::string_view key) const;
+    std::optional<int> readInt(const Current& c, std::string_view key) const;
+    std::optional<Vec2> readPair(const Current& c, std::string_view key) const;
+    std::optional<Color4B> readColor(const Current& c, std::string_view key, bool alpha) const;
+    TextureSource readSource(const Current& c) const {
+        return readBool(c, "frames").value_or(false) ? TextureSource::Frame : TextureSource::File;
+    }
+    void checkPicture(const Current& c, const WidgetPicture& picture, const std::string& name) {
+        if (!name.empty() && picture.isEmpty())
+            report(c, "picture \"" + name + "\" did not load");
+    }
+
+    RefPtr<Node> create(Current& c);
+    RefPtr<Node> createDigits(Current& c);
+    void applyCommon(Current& c);
+    void applyKindKeys(Current& c);
+    void checkKeys(const Current& c) const;
+    void buildChildren(Current& c);
+
+    const std::string& file_;
+};
+
+// --- Readers ------------------------------------------------------------------------------------
+
+std::optional<std::string> Builder::readString(const Current& c, std::string_view key) const {
+    const Json* v = find(c, key);
+    if (!v)
+        return std::nullopt;
+    if (!v->IsString()) {
+        wrongType(c, key, "a string");
+        return std::nullopt;
+    }
+    return std::string(v->GetString(), v->GetStringLength());
+}
+
+std::optional<bool> Builder::readBool(const Current& c, std::string_view key) const {
+    const Json* v = find(c, key);
+    if (!v)
+        return std::nullopt;
+    if (!v->IsBool()) {
+        wrongType(c, key, "true or false");
+        return std::nullopt;
+    }
+    return v->GetBool();
+}
+
+std::optional<float> Builder::readNumber(const Current& c, std::string_view key) const {
+    const Json* v = find(c, key);
+    if (!v)
+        return std::nullopt;
+    if (!v->IsNumber()) {
+        wrongType(c, key, "a number");
+        return std::nullopt;
+    }
+    return static_cast<float>(v->GetDouble());
+}
+
+std::optional<int> Builder::readInt(const Current& c, std::string_view key) const {
+    const Json* v = find(c, key);
+    if (!v)
+        return std::nullopt;
+    if (!v->IsInt()) {
+        wrongType(c, key, "a whole number");
+        return std::nullopt;
+    }
+    return v->GetInt();
+}
+
+std::optional<Vec2> Builder::readPair(const Current& c, std::string_view key) const {
+    const Json* v = find(c, key);
+    if (!v)
+        return std::nullopt;
+    if (!v->IsArray() || v->Size() != 2 || !(*v)[0].IsNumber() || !(*v)[1].IsNumber()) {
+        wrongType(c, key, "a pair of numbers [a, b]");
+        return std::nullopt;
+    }
+    return Vec2{static_cast<float>((*v)[0].GetDouble()), static_cast<float>((*v)[1].GetDouble())};
+}
+
+std::optional<Color4B> Builder::readColor(const Current& c, std::string_view key,
+                                          bool alpha) const {
+    const Json* v = find(c, key);
+    if (!v)
+        return std::nullopt;
+    bool ok = v->IsArray() && (v->Size() == 3 || (alpha && v->Size() == 4));
+    for (rapidjson::SizeType i = 0; ok && i < v->Size(); ++i)
+        ok = (*v)[i].IsInt() && (*v)[i].GetInt() >= 0 && (*v)[i].GetInt() <= 255;
+    if (!ok) {
+        wrongType(c, key,
+                  alpha ? "[r, g, b] or [r, g, b, a], each 0 to 255"
+                        : "[r, g, b], each 0 to 255 (a tint has no alpha)");
+        return std::nullopt;
+    }
+    auto channel = [&](rapidjson::SizeType i) {
+        return static_cast<std::uint8_t>((*v)[i].GetInt());
+    };
+    return Color4B{channel(0), channel(1), channel(2),
+                   v->Size() == 4 ? channel(3) : std::uint8_t{255}};
+}
+
+// --- Nodes --------------------------------------------------------------------------------------
+
+RefPtr<Node> Builder::build(const Json& json, const std::string& parentPath,
+                            const std::string& slot) {
+    std::string name;
+    if (auto it = json.FindMember("name"); it != json.MemberEnd() && it->value.IsString())
+        name = it->value.GetString();
+    std::string segment = name.empty() ? slot : name;
+    Current c{json, parentPath.empty() ? segment : parentPath + "/" + segment, nullptr};
+
+    std::string kindName = "node";
+    if (auto it = json.FindMember("kind"); it != json.MemberEnd()) {
+        if (it->value.IsString())
+            kindName = it->value.GetString();
+        else
+            kindName.clear();
+    }
+    c.info = findKind(kindName);
+    if (!c.info)
+        report(c, "unknown kind \"" + kindName + "\"; built as a plain node");
+
+    RefPtr<Node> node = create(c);
+    c.node = node.get();
+    applyCommon(c);
+    applyKindKeys(c);
+    checkKeys(c);
+    buildChildren(c);
+    return node;
+}
+
+RefPtr<Node> Builder::create(Current& c) {
+    switch (c.info ? c.info->kind : Kind::Node) {
+        case Kind::Node:
+            return Node::create();
+        case Kind::Layer:
+            return Layer::create();
+        case Kind::Sprite: {
+            std::string texture = readString(c, "texture").value_or("");
+            RefPtr<Sprite> sprite;
+            if (!texture.empty())
+                sprite = readSource(c) == TextureSource::Frame
+                             ? Sprite::createWithFrameName(texture)
+                             : Sprite::create(texture);
+            if (!texture.empty() && !sprite)
+                report(c, "picture \"" + texture + "\" did not load");
+            return sprite ? sprite : Sprite::create();
+        }
+        case Kind::Button: {
+            RefPtr<Button> button = Button::create();
+            TextureSource source = readSource(c);
+            std::string normal = readString(c, "normal").value_or("");
+            std::string pressed = readString(c, "pressed").value_or("");
+            button->loadNormalTexture(normal, source);
+            button->loadPressedTexture(pressed, source);
+            checkPicture(c, button->getNormalPicture(), normal);
+            checkPicture(c, button->getPressedPicture(), pressed);
+            return button;
+        }
+        case Kind::Image: {
+            RefPtr<ImageView> image = ImageView::create();
+            std::string texture = readString(c, "texture").value_or("");
+            image->loadTexture(texture, readSource(c));
+            checkPicture(c, image->getPicture(), texture);
+            return image;
+        }
+        case Kind::Progress: {
+            RefPtr<ProgressBar> bar = ProgressBar::create();
+            std::string texture = readString(c, "texture").value_or("");
+            bar->loadTexture(texture, readSource(c));
+            checkPicture(c, bar->getPicture(), texture);
+            return bar;
+        }
+        case Kind::Text:
+            return TextLabel::create(readString(c, "text").value_or(""),
+                                     readString(c, "font").value_or("arial"),
+                                     readNumber(c, "fontSize").value_or(24.0f));
+        case Kind::Digits:
+            return createDigits(c);
+        case Kind::Scroll: {
+            RefPtr<ScrollView> view = ScrollView::create();
+            if (auto direction = readString(c, "direction")) {
+                if (*direction == "horizontal")
+                    view->setDirection(ScrollView::Direction::Horizontal);
+                else if (*direction == "vertical")
+                    view->setDirection(ScrollView::Direction::Vertical);
+                else if (*direction == "both")
+                    view->setDirection(ScrollView::Direction::Both);
+                else
+                    wrongType(c, "direction", "\"horizontal\", \"vertical\" or \"both\"");
+            }
+            return view;
+        }
+        case Kind::Panel:
+            return Panel::create();
+    }
+    return Node::create();
+}
+
+RefPtr<Node> Builder::createDigits(Current& c) {
+    std::optional<std::string> charMap = readString(c, "charMap");
+    std::optional<Vec2> glyph = readPair(c, "glyphSize");
+    std::string first = readString(c, "firstChar").value_or("0");
+    if (first.size() != 1) {
+        wrongType(c, "firstChar", "one character");
+        first = "0";
+    }
+    if (glyph && (glyph->x < 1 || glyph->y < 1 || glyph->x != std::floor(glyph->x) ||
+                  glyph->y != std::floor(glyph->y))) {
+        wrongType(c, "glyphSize", "two positive whole numbers [width, height]");
+        glyph.reset();
+    }
+    if (!charMap || !glyph) {
+        report(c, "digits need \"charMap\" and \"glyphSize\"; built as a plain node");
+        return Node::create();
+    }
+    RefPtr<DigitLabel> label =
+        DigitLabel::create(readString(c, "text").value_or(""), *charMap, static_cast<int>(glyph->x),
+                           static_cast<int>(glyph->y), first[0]);
+    if (!label)
+        return Node::create();
+    if (!label->getTexture())
+        report(c, "char map \"" + *charMap + "\" did not load");
+    return label;
+}
+
+void Builder::applyCommon(Current& c) {
+    Node& node = *c.node;
+    const Kind kind = c.info ? c.info->kind : Kind::Node;
+    auto* widget = dynamic_cast<Widget*>(&node);
+    auto* text = dynamic_cast<TextLabel*>(&node);
+
+    if (auto name = readString(c, "name"))
+        node.setName(*name);
+    if (auto size = readPair(c, "size")) {
+        if (kind == Kind::Sprite || kind == Kind::Digits)
+            report(c, std::string("\"size\" does not apply to ") + std::string(c.info->name) +
+                          ": its picture sets it (use \"scale\"); left out");
+        else if (text)
+            text->setDimensions({size->x, size->y});
+        else
+            node.setContentSize({size->x, size->y});
+    }
+    if (auto anchor = readPair(c, "anchor"))
+        node.setAnchorPoint(*anchor);
+    if (auto position = readPair(c, "position"))
+        node.setPosition(*position);
+    if (const Json* scale = find(c, "scale")) {
+        if (scale->IsNumber())
+            node.setScale(static_cast<float>(scale->GetDouble()));
+        else if (auto pair = readPair(c, "scale"))
+            node.setScale(pair->x, pair->y);
+    }
+    if (auto rotation = readNumber(c, "rotation"))
+        node.setRotation(*rotation);
+    if (auto visible = readBool(c, "visible"))
+        node.setVisible(*visible);
+    if (auto opacity = readInt(c, "opacity")) {
+        if (*opacity < 0 || *opacity > 255)
+            wrongType(c, "opacity", "0 to 255");
+        else
+            node.setOpacity(static_cast<std::uint8_t>(*opacity));
+    }
+    if (auto z = readInt(c, "z"))
+        node.setLocalZOrder(*z);
+    if (auto tag = readInt(c, "tag"))
+        node.setTag(*tag);
+
+    bool fullColor = text || kind == Kind::Panel;
+    if (auto color = readColor(c, "color", fullColor)) {
+        if (text)
+            text->setTextColor(*color);
+        else if (kind == Kind::Panel)
+            static_cast<Panel&>(node).setBackgroundColor(*color);
+        else
+            node.setColor({color->r, color->g, color->b});
+    }
+
+    for (std::string_view key : {"touch", "swallow"}) {
+        std::optional<bool> on = readBool(c, key);
+        if (!on)
+            continue;
+        if (!widget || (c.info && !c.info->widget)) {
+            report(c, "\"" + std::string(key) +
+                          "\" applies only to widgets (button, image, progress, scroll, panel); "
+                          "left out");
+        } else if (key == "touch") {
+            widget->setTouchEnabled(*on);
+        } else {
+            widget->setSwallowTouches(*on);
+        }
+    }
+}
+
+void Builder::applyKindKeys(Current& c) {
+    if (!c.info)
+        return;
+    switch (c.info->kind) {
+        case Kind::Image:
+            if (auto fit = readBool(c, "sizeToTexture"))
+                static_cast<ImageView*>(c.node)->setSizeToTexture(*fit);
+            break;
+        case Kind::Progress:
+            if (auto percent = readNumber(c, "percent"))
+                static_cast<ProgressBar*>(c.node)->setPercent(*percent);
+            break;
+        case Kind::Scroll: {
+            auto* view = static_cast<ScrollView*>(c.node);
+            if (auto inner = readPair(c, "innerSize"))
+                view->setInnerContainerSize({inner->x, inner->y});
+            else
+                view->setInnerContainerSize(view->getContentSize());
+            if (auto clip = readBool(c, "clip"))
+                view->setClippingEnabled(*clip);
+            break;
+        }
+        case Kind::Panel:
+            if (auto clip = readBool(c, "clip"))
+                static_cast<Panel*>(c.node)->setClippingEnabled(*clip);
+            break;
+        case Kind::Text:
+            if (auto align = readString(c, "align")) {
+                auto* text = static_cast<TextLabel*>(c.node);
+                if (*align == "left")
+                    text->setHorizontalAlignment(TextHAlign::Left);
+                else if (*align == "center")
+                    text->setHorizontalAlignment(TextHAlign::Center);
+                else if (*align == "right")
+                    text->setHorizontalAlignment(TextHAlign::Right);
+                else
+                    wrongType(c, "align", "\"left\", \"center\" or \"right\"");
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Builder::checkKeys(const Current& c) const {
+    // The keys of an unknown kind are its own business; its kind error says enough.
+    if (!c.info)
+        return;
+    for (auto it = c.json.MemberBegin(); it != c.json.MemberEnd(); ++it) {
+        std::string_view key(it->name.GetString(), it->name.GetStringLength());
+        if (!contains(kCommonKeys, key) && !contains(c.info->keys, key))
+            report(c, "unknown key \"" + std::string(key) + "\" for a " +
+                          std::string(c.info->name) + "; left out");
+    }
+}
+
+void Builder::buildChildren(Current& c) {
+    const Json* children = find(c, "children");
+    if (!children)
+        return;
+    if (!children->IsArray()) {
+        wrongType(c, "children", "an array of nodes");
+        return;
+    }
+    auto* scroll = dynamic_cast<ScrollView*>(c.node);
+    for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
+        std::string slot = "#" + std::to_string(i);
+        const Json& child = (*children)[i];
+        if (!child.IsObject()) {
+            report(c, "child " + slot + " is not an object; left out");
+            continue;
+        }
+        RefPtr<Node> node = build(child, c.path, slot);
+        if (scroll)
+            scroll->addChild(node);
+        else
+            c.node->addChild(node);
+    }
+}
+
+// Line and column (from 1) of a byte offset, for parse errors.
+std::pair<std::size_t, std::size_t> lineAndColumn(const std::string& text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t line = 1 + static_cast<std::size_t>(std::count(
+                               text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+    std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    std::size_t column =
+        lineStart == std::string::npos || offset == 0 ? offset + 1 : offset - lineStart;
+    return {line, column};
+}
+
+}  // namespace
+
+RefPtr<Node> loadLayoutFromString(const std::string& text, const std::string& fileName) {
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError()) {
+        auto [line, column] = lineAndColumn(text, document.GetErrorOffset());
+        reportContentError(fileName, "line " + std::to_string(line) + ", column " +
+                                         std::to_string(column) + ": " +
+                                         rapidjson::GetParseError_En(document.GetParseError()));
+        return nullptr;
+    }
+    if (!document.IsObject()) {
+        reportContentError(fileName, "a layout is one JSON object, its root node");
+        return nullptr;
+    }
+    Builder builder(fileName);
+    return builder.build(document, "", "(root)");
+}
+
+RefPtr<Node> loadLayout(const std::string& fileName) {
+    std::optional<std::string> text = FileUtils::getInstance().getStringFromFile(fileName);
+    if (!text) {
+        reportContentError(fileName, "layout file not found");
+        return nullptr;
+    }
+    return loadLayoutFromString(*text, fileName);
+}
+
+}  // namespace eng
