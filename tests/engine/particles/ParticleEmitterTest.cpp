@@ -125,6 +125,18 @@ TEST_F(ParticleTest, EmitsAtItsRateCappedAtTheMaximum) {
     }
 }
 
+TEST_F(ParticleTest, AFullPoolDropsParticlesInsteadOfSavingThemUp) {
+    // One particle every ten frames into a pool of one that stays full for 63 frames.
+    RefPtr<ParticleEmitter> emitter =
+        add(description({{"emissionRate", 6.0}, {"maxParticles", 1}, {"lifetime", 1.05}}));
+    stepFrames(12);
+    ASSERT_EQ(emitter->getActiveCount(), 1u);
+    stepFrames(64);  // it died around frame 73; the next one is due at frame 80, not at once
+    EXPECT_EQ(emitter->getActiveCount(), 0u);
+    stepFrames(6);
+    EXPECT_EQ(emitter->getActiveCount(), 1u);
+}
+
 TEST_F(ParticleTest, ParticlesExpireAfterTheirLifetime) {
     // One a frame living half a second: the pool settles at about thirty.
     RefPtr<ParticleEmitter> steady = add(description({{"emissionRate", 60.0}, {"lifetime", 0.5}}));
