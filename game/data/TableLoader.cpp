@@ -37,8 +37,13 @@ const rapidjson::Value* findTableArray(std::string_view fileName, const char* me
         reportParseFailure(fileName, "not found in the search paths or unreadable");
         return nullptr;
     }
-    // The length is passed so that every byte of the file is parsed: a stray NUL is an error
-    // rather than the silent end of the document.
+    // The parser takes a NUL for the end of the text, which would hide whatever follows it;
+    // JSON allows none outside strings (where it is escaped), so the file is broken.
+    if (const std::size_t nul = text->find('\0'); nul != std::string::npos) {
+        reportParseFailure(fileName,
+                           "not valid JSON: a NUL byte (at byte " + std::to_string(nul) + ")");
+        return nullptr;
+    }
     document.Parse(text->data(), text->size());
     if (document.HasParseError()) {
         reportParseFailure(fileName, std::string("not valid JSON: ") +
