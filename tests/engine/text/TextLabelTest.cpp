@@ -158,6 +158,7 @@ TEST_F(TextLabelTest, BoxWidthWrapsAtSpacesThenBetweenCharacters) {
              Case{"你好世界", 20, {"你好", "世界"}},
              // Narrower than one character still shows every character.
              Case{"abc", 5, {"a", "b", "c"}},
+             Case{"你好", 5, {"你", "好"}},
          }) {
         RefPtr<TextLabel> label = TextLabel::create(c.text, "arial", 20);
         label->setDimensions({c.width, 0});
