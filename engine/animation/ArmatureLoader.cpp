@@ -133,6 +133,9 @@ bool Reader::readAtlases(const Json& root) {
         std::string beside = folderOf(path_) + atlas;
         if (files.isFileExist(beside))
             atlas = beside;
+        else if (!files.isFileExist(atlas))
+            return fail("", "atlas " + quoted(atlas) + " not found");
+        // A broken atlas is reported by the frame cache, naming the atlas.
         if (!SpriteFrameCache::getInstance().addAtlas(atlas))
             return fail("", "atlas " + quoted(name.GetString()) + " did not load");
     }

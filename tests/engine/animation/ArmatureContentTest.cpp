@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "AnimationFixture.h"
 
 using namespace eng;
@@ -32,7 +30,7 @@ TEST_F(ArmatureContentTest, BrokenDescriptionsYieldNothingAndOneReportNamingTheF
              "animations": []})",
          "noframe.ExportJson: bone \"a\": no loaded atlas has the frame \"nowhere.png\""},
         {"noatlas", R"({"atlases": ["gone.plist"], "bones": [{"name": "a"}], "animations": []})",
-         "noatlas.ExportJson: atlas \"gone.plist\" did not load"},
+         "noatlas.ExportJson: atlas \"gone.plist\" not found"},
         {"nobones", R"({"bones": [], "animations": []})", "nobones.ExportJson: needs a non-empty"},
         {"twice", R"({"bones": [{"name": "a"}, {"name": "a"}], "animations": []})",
          "twice.ExportJson: bone \"a\": the name is used twice"},
@@ -54,10 +52,7 @@ TEST_F(ArmatureContentTest, BrokenDescriptionsYieldNothingAndOneReportNamingTheF
         for (int attempt = 0; attempt < 2; ++attempt)
             EXPECT_FALSE(Armature::create(std::string("anim/") + c.stem)) << c.stem;
         EXPECT_TRUE(loggedAbout(c.expected)) << c.expected;
-        auto naming = std::count_if(logLines.begin(), logLines.end(), [&](const std::string& l) {
-            return l.find(file) != std::string::npos;
-        });
-        EXPECT_EQ(naming, 1) << c.stem << ": reported once, though asked for twice";
+        EXPECT_EQ(logLines.size(), 1u) << c.stem << ": one report, though asked for twice";
         EXPECT_FALSE(AnimationRegistry::getInstance().has(c.stem));
     }
 }
