@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "data/TableLoader.h"
+#include "engine/animation/AnimationRegistry.h"
+#include "engine/animation/Armature.h"
 
 namespace vantorel {
 
@@ -40,6 +42,11 @@ eng::Vec2 UIUtils::getRotateByPoint(eng::Vec2 point, eng::Vec2 centre, float ang
     const float dx = point.x - centre.x;
     const float dy = point.y - centre.y;
     return {dx * c - dy * s + centre.x, dx * s + dy * c + centre.y};
+}
+
+eng::RefPtr<eng::Armature> UIUtils::getArmature(const std::string& stem) {
+    eng::AnimationRegistry::getInstance().addDescription(stem + ".ExportJson");
+    return eng::Armature::create(stem);
 }
 
 std::vector<FigureData> UIUtils::loadFigureDatas() {

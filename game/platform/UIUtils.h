@@ -5,7 +5,12 @@
 
 #include "data/BulletData.h"
 #include "data/FigureData.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
+
+namespace eng {
+class Armature;
+}
 
 namespace vantorel {
 
@@ -27,6 +32,11 @@ class UIUtils {
 
     // `point` turned about `centre` by `angle`, counter-clockwise, in single precision.
     static eng::Vec2 getRotateByPoint(eng::Vec2 point, eng::Vec2 centre, float angle);
+
+    // --- Animations ----------------------------------------------------------------------------
+    // Registers "<stem>.ExportJson" and returns a new armature of that name; null when the
+    // description is missing or broken (already reported by the registry).
+    static eng::RefPtr<eng::Armature> getArmature(const std::string& stem);
 
     // --- Game tables ---------------------------------------------------------------------------
     // Read from "FigureData.json", "BulletData.json" and "PlayerName.json" through the search
