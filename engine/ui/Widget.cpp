@@ -107,6 +107,7 @@ bool Widget::onTouchBegan(const Touch& touch) {
     if (!touchEnabled_ || trackedTouch_ != kNoTouch || !hitTest(touch.getLocation()))
         return false;
     trackedTouch_ = touch.getId();
+    touchLocation_ = touch.getLocation();
     pressed_ = true;
     callTouchHandler(TouchPhase::Began);
     return true;
@@ -115,7 +116,8 @@ bool Widget::onTouchBegan(const Touch& touch) {
 void Widget::onTouchMoved(const Touch& touch) {
     if (touch.getId() != trackedTouch_)
         return;
-    pressed_ = hitTest(touch.getLocation());
+    touchLocation_ = touch.getLocation();
+    pressed_ = hitTest(touchLocation_);
     callTouchHandler(TouchPhase::Moved);
 }
 
@@ -123,14 +125,17 @@ void Widget::onTouchEnded(const Touch& touch) {
     if (touch.getId() != trackedTouch_)
         return;
     trackedTouch_ = kNoTouch;
+    touchLocation_ = touch.getLocation();
     pressed_ = false;
     // The dispatcher keeps this widget alive while its handlers run, even if they remove it.
     callTouchHandler(TouchPhase::Ended);
-    if (clickHandler_ && hitTest(touch.getLocation()))
+    if (clickHandler_ && hitTest(touchLocation_))
         clickHandler_(this);
 }
 
 void Widget::onTouchCancelled(const Touch& touch) {
+    if (touch.getId() == trackedTouch_)
+        touchLocation_ = touch.getLocation();
     cancelTouch(touch.getId());
 }
 

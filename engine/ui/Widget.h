@@ -47,6 +47,9 @@ class Widget : public Node {
     bool hitTest(Vec2 worldPoint) const;
     // A touch that this widget claimed is down and currently inside it.
     bool isPressed() const { return pressed_; }
+    // Where the followed touch was at its latest event, set before the handlers run: an ended
+    // handler tells a lift on the widget from one beside it with hitTest(getTouchLocation()).
+    Vec2 getTouchLocation() const { return touchLocation_; }
     // Gives up the touch with this id if this widget follows it: the touch handler gets
     // cancelled and no click follows. A scroll view does this when it takes over a drag.
     void cancelTouch(int touchId);
@@ -83,6 +86,7 @@ class Widget : public Node {
     ClickHandler clickHandler_;
     TouchHandler touchHandler_;
     int trackedTouch_ = kNoTouch;
+    Vec2 touchLocation_;
     bool touchEnabled_ = false;
     bool swallowTouches_ = true;
     bool pressed_ = false;

@@ -81,6 +81,20 @@ TEST_F(WidgetTouchTest, ClickFiresOnlyForATouchThatBeganAndEndedInside) {
     }
 }
 
+TEST_F(WidgetTouchTest, TheEndedHandlerCanTellWhereTheFingerLifted) {
+    // A fire button that shoots on release, but only when the finger lifts on it.
+    RefPtr<Button> button = addButton("btn", {100, 100});
+    int shots = 0;
+    button->setTouchHandler([&](Widget* sender, TouchPhase phase) {
+        if (phase == TouchPhase::Ended && sender->hitTest(sender->getTouchLocation()))
+            ++shots;
+    });
+    input_test::drag({100, 100}, {200, 100});
+    EXPECT_EQ(shots, 0);
+    input_test::drag({100, 100}, {115, 95});
+    EXPECT_EQ(shots, 1);
+}
+
 TEST_F(WidgetTouchTest, HiddenDetachedOrDisabledWidgetsLetTouchesThrough) {
     input_test::EventLog below;
     below.touchListenerOn(scene, "below", true, true);
