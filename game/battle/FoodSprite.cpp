@@ -1,0 +1,67 @@
+#include "battle/FoodSprite.h"
+
+#include "battle/BattleConstants.h"
+#include "battle/GameMap.h"
+#include "battle/SpriteManager.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/platform/Random.h"
+#include "engine/sprite/SpriteBatch.h"
+
+namespace vantorel {
+
+namespace {
+constexpr float kFoodScore = 15.0f;
+constexpr double kPulseStep = 0.005;
+constexpr double kSlideSeconds = 0.1;
+}  // namespace
+
+int FoodSprite::tempSymbol = 1;
+
+eng::RefPtr<FoodSprite> FoodSprite::createFoodSprite(int type) {
+    eng::RefPtr<FoodSprite> pellet = createWith(eng::RefPtr<FoodSprite>(new FoodSprite()));
+    pellet->initFoodSprite(type);
+    return pellet;
+}
+
+void FoodSprite::initFoodSprite(int type) {
+    // The pellet shares its batch's texture, so each kind draws in one batch.
+    if (eng::SpriteBatch* batch = SpriteManager::getInstance()->getFoodBatchNode(type)) {
+        eng::Texture* texture = batch->getTexture();
+        setTexture(texture);
+        setTextureRect({{0.0f, 0.0f}, texture->getContentSize()});
+    }
+    setFoodType(type);
+    setFoodScore(kFoodScore);
+    if (type == battle::kExpFood || type == battle::kHeartFood) {
+        const double u = 2.0 * static_cast<double>(eng::randomFloat()) - 1.0;
+        foodScale_ = static_cast<float>(0.5 + 0.1 * u);
+        minScale_ = 0.4f;
+        maxScale_ = 0.6f;
+    }
+    pulseDirection_ = static_cast<float>(tempSymbol);
+    tempSymbol = -tempSymbol;
+    setScale(foodScale_);
+    scheduleUpdate();
+}
+
+void FoodSprite::update(float) {
+    if (foodScale_ >= maxScale_)
+        pulseDirection_ = -1.0f;
+    else if (foodScale_ <= minScale_)
+        pulseDirection_ = 1.0f;
+    foodScale_ = static_cast<float>(static_cast<double>(foodScale_) + pulseDirection_ * kPulseStep);
+    setScale(foodScale_);
+}
+
+void FoodSprite::setMapPosition(eng::Vec2 position) {
+    setPosition(position);
+    setMapId(GameMap::cellOf(position));
+}
+
+void FoodSprite::removeFood(eng::Vec2 target) {
+    runAction(eng::Sequence::create(
+        {eng::MoveTo::create(kSlideSeconds, target), eng::RemoveSelf::create()}));
+}
+
+}  // namespace vantorel

@@ -1,0 +1,200 @@
+#include "battle/SpriteManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "app/SceneManager.h"
+#include "battle/ArcherSprite.h"
+#include "battle/FoodSprite.h"
+#include "battle/GameMap.h"
+#include "data/DataManager.h"
+#include "engine/content/ContentError.h"
+#include "engine/platform/Random.h"
+#include "engine/sprite/SpriteBatch.h"
+
+namespace vantorel {
+
+namespace {
+
+constexpr float kSpawnMin = 50.0f;
+constexpr float kSpawnSpan = 2708.0f;  // spawn coordinates lie in [50, 2758)
+
+// The map is checked for free space when it loads, so this only trips on content whose free
+// space is too small to hit by chance; stopping with a message beats freezing the game.
+constexpr int kMaxPointDraws = 100000;
+
+constexpr float kPlayerSpeedRate = 5.25f;
+constexpr int kComputerSkinCount = 4;
+constexpr int kBulletTypeCount = 7;
+constexpr int kPlayerOnlyBulletType = 4;
+
+}  // namespace
+
+SpriteManager* SpriteManager::spriteManager = nullptr;
+
+SpriteManager* SpriteManager::getInstance() {
+    if (!spriteManager) {
+        spriteManager = new SpriteManager();
+        spriteManager->retain();  // lives for the process
+    }
+    return spriteManager;
+}
+
+void SpriteManager::destroyInstance() {
+    if (spriteManager)
+        spriteManager->release();
+    spriteManager = nullptr;
+}
+
+// --- Populating a match ----------------------------------------------------------------------
+
+void SpriteManager::clearAllData() {
+    for (FoodColumn& column : foodGrid_)
+        for (auto& cell : column)
+            cell.clear();
+    archers_.clear();
+    playerArcher_ = nullptr;
+    archerMap_ = nullptr;
+    nextArcherId_ = 0;
+}
+
+void SpriteManager::initMap(GameMap* map) {
+    setArcherMap(map);
+    zhangaiRects_ = map->getZhangaiRects();
+    // This order fixes the archer ids and the order of the archer list.
+    initPlayerArcher();
+    initFoodSprite();
+    initAIArcher();
+}
+
+void SpriteManager::initPlayerArcher() {
+    DataManager& data = DataManager::getInstance();
+    const int skin = data.getNowUseSkinIndex();
+    const int nameIndex = data.getNameIndex();
+    eng::RefPtr<ArcherSprite> archer = ArcherSprite::createArcherSprite(
+        {battle::kPlayerStartX, battle::kPlayerStartY}, skin, nameIndex);
+    setPlayerArcher(archer.get());
+    archer->setMap(archerMap_);
+    archer->setArcherId(nextArcherId_++);
+    archer->setIsAI(false);
+    archer->setLocalZOrder(battle::kZPlayerArcher);
+    archer->setSpeedRate(kPlayerSpeedRate);
+    archerMap_->addChild(archer.get(), battle::kZPlayerArcher);
+    archerMap_->setPlayer(archer.get());
+    // Shows the start point (50, 50) at (470, 270), the middle of the 960 x 540 screen.
+    archerMap_->setPosition(battle::kMapStartX, battle::kMapStartY);
+    archers_.push_back(archer);
+}
+
+void SpriteManager::initFoodSprite() {
+    for (int i = 0; i < battle::kExpFoodCount; ++i)
+        addFoodSprite(1, {0.0f, 0.0f});
+    for (int i = 0; i < battle::kHeartFoodCount; ++i)
+        addFoodSprite(2, {0.0f, 0.0f});
+}
+
+void SpriteManager::initAIArcher() {
+    for (int i = 0; i < battle::kComputerArcherCount; ++i)
+        addArcherSprites();
+}
+
+ArcherSprite* SpriteManager::addArcherSprites() {
+    // The draws go in this order (point, skin, name, arrow type, score) so a seed replays a match.
+    const eng::Vec2 spawn = getRandomPoint();
+    const int skin = static_cast<int>(eng::randomFloat() * kComputerSkinCount) + 1;
+    const int nameIndex = DataManager::getInstance().getRandomAINameIndex();
+    eng::RefPtr<ArcherSprite> archer = ArcherSprite::createArcherSprite(spawn, skin, nameIndex);
+    archer->setMap(archerMap_);
+    archer->setIsAI(true);
+    archer->setLocalZOrder(battle::kZComputerArcher);
+    archer->setArcherId(nextArcherId_++);
+    // Type 4 is kept for the player's props.
+    int bulletType = 0;
+    do {
+        bulletType = static_cast<int>(eng::randomFloat() * kBulletTypeCount);
+    } while (bulletType == kPlayerOnlyBulletType);
+    archer->setBulletType(bulletType);
+    archer->setScore(static_cast<int>(eng::randomFloat() * 400.0f + 100.0f));
+    archerMap_->addChild(archer.get(), battle::kZComputerArcher);
+    archers_.push_back(archer);
+    return archer.get();
+}
+
+eng::SpriteBatch* SpriteManager::getFoodBatchNode(int kind) const {
+    if (!archerMap_)
+        return nullptr;
+    if (kind == battle::kExpFood)
+        return archerMap_->getExpFoodBatchNode();
+    if (kind == battle::kHeartFood)
+        return archerMap_->getHpFoodBatchNode();
+    return nullptr;
+}
+
+FoodSprite* SpriteManager::addFoodSprite(int requestType, eng::Vec2 cell) {
+    if (!archerMap_)
+        return nullptr;
+    FoodSprite* pellet = archerMap_->addFoodSprite(requestType, cell);
+    if (!pellet)
+        return nullptr;
+    const eng::Vec2 id = pellet->getMapId();
+    foodGrid_[static_cast<std::size_t>(id.x)][static_cast<std::size_t>(id.y)].push_back(pellet);
+    return pellet;
+}
+
+eng::Vec2 SpriteManager::getRandomPoint() const {
+    for (int draw = 0; draw < kMaxPointDraws; ++draw) {
+        const float x = eng::randomFloat() * kSpawnSpan + kSpawnMin;
+        const float y = eng::randomFloat() * kSpawnSpan + kSpawnMin;
+        const eng::Vec2 point{x, y};
+        const bool blocked = std::any_of(zhangaiRects_.begin(), zhangaiRects_.end(),
+                                         [&](const eng::RefPtr<ZhangaiRect>& rect) {
+                                             return rect->getRect().containsPoint(point);
+                                         });
+        if (!blocked)
+            return point;
+    }
+    eng::reportContentError("map/map.tmx", "no spawn point outside the obstacles found in " +
+                                               std::to_string(kMaxPointDraws) + " draws");
+    std::exit(1);
+}
+
+void SpriteManager::removeArcherSprite(ArcherSprite* archer) {
+    if (!archer)
+        return;
+    if (archer->getIsAI()) {
+        archer->resetSelf();
+        return;
+    }
+    pauseAllArcher(true);
+    archer->setIsAlive(false);
+    SceneManager::getInstance()->showResurrection();
+}
+
+void SpriteManager::pauseAllArcher(bool pause) {
+    for (const auto& archer : archers_)
+        archer->setIsCanMove(!pause);
+}
+
+std::vector<std::pair<int, int>> SpriteManager::getAllArcherNameIndexBySort() const {
+    std::vector<std::pair<int, int>> ranking;  // (score, name index) while sorting
+    ranking.reserve(archers_.size());
+    for (const auto& archer : archers_)
+        ranking.emplace_back(archer->getScore(), archer->getNameIndex());
+    // Stable: among equal scores the player stays first, then the computer archers by id.
+    std::stable_sort(ranking.begin(), ranking.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& entry : ranking)
+        entry = {entry.second, entry.first};
+    return ranking;
+}
+
+std::size_t SpriteManager::getFoodCount() const {
+    std::size_t count = 0;
+    for (const FoodColumn& column : foodGrid_)
+        for (const auto& cell : column)
+            count += cell.size();
+    return count;
+}
+
+}  // namespace vantorel
