@@ -65,8 +65,9 @@ class ArcherSprite : public eng::Node {
     virtual void setIsCQ(bool v) { isCQ_ = v; }
 
     // --- Steering and movement ---------------------------------------------------------------
-    // Stores the wanted direction as given (not normalised).
-    void setTargetDirection(float direction) { targetDirection_ = direction; }
+    // Stores the wanted direction as given (not normalised); a value that is not a finite
+    // number is ignored.
+    void setTargetDirection(float direction);
     float getTargetDirection() const { return targetDirection_; }
     float getDirection() const { return direction_; }
     // One turning step of at most 20 degrees, the shorter way.

@@ -1,0 +1,115 @@
+#include "battle/BulletSprite.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "battle/SpriteManager.h"
+#include "data/DataManager.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/animation/Armature.h"
+#include "platform/UIUtils.h"
+
+namespace vantorel {
+
+namespace {
+
+constexpr double kFadeTime = 0.5;
+
+float radiusOf(int bulletType) {
+    switch (bulletType) {
+        case 1:
+            return 20.0f;
+        case 2:
+            return 30.0f;
+        case 5:
+            return 40.0f;
+        default:
+            return 0.0f;
+    }
+}
+
+}  // namespace
+
+eng::RefPtr<BulletSprite> BulletSprite::createBulletSprite(float direction, int bulletType,
+                                                           int archerId) {
+    eng::RefPtr<BulletSprite> bullet(new BulletSprite());
+    bullet->initBulletSprite(direction, bulletType, archerId);
+    return bullet;
+}
+
+void BulletSprite::initBulletSprite(float direction, int bulletType, int archerId) {
+    initData(bulletType);
+    bulletType_ = bulletType;
+    archerId_ = archerId;
+
+    if (eng::RefPtr<eng::Armature> effect = UIUtils::getArmature("effect")) {
+        effect_ = effect.get();
+        // Strikes play their effect once; flying arrows keep theirs going.
+        effect_->play(actionType_, 0.0f, !isStationary());
+        addChild(effect_);
+    }
+    // The effect is drawn along +x; the engine turns clockwise.
+    setRotation(static_cast<float>(-direction * 180.0 / std::numbers::pi));
+    scheduleUpdate();
+    direction_ = direction;
+}
+
+void BulletSprite::initData(int bulletType) {
+    const BulletData data = DataManager::getInstance().getBulletDataByBulletType(bulletType);
+    damage_ = data.att;
+    range_ = data.attdis;
+    actionType_ = data.actiontype;
+    lifetimeLeft_ = static_cast<float>(data.attdis / kStationarySpeed);
+    travelled_ = 0.0f;
+    radius_ = radiusOf(bulletType);
+    isDead_ = false;
+}
+
+void BulletSprite::update(float dt) {
+    if (isDead_)
+        return;
+    // Tested where it stands before it moves, so the spawn point is tested too.
+    if (SpriteManager::getInstance()->checkBulletCollision(this)) {
+        destroyBullet();
+        return;
+    }
+    lifetimeLeft_ -= dt;
+    if (isStationary()) {
+        if (lifetimeLeft_ <= 0.0f)
+            destroyBullet();
+        return;
+    }
+    const eng::Vec2 step{kFlightStep * std::cos(direction_), kFlightStep * std::sin(direction_)};
+    setPosition(getPosition() + step);
+    travelled_ += step.length();
+    if (travelled_ >= static_cast<float>(range_)) {
+        destroyBullet();
+        travelled_ = 0.0f;
+    }
+}
+
+eng::Rect BulletSprite::getCollisionRect() const {
+    const eng::Vec2 position = getPosition();
+    if (!effect_)
+        return {position, eng::Size{}};
+    const eng::Rect box = effect_->getDisplayBoundingBox();
+    return {box.origin + position, box.size};
+}
+
+eng::RefPtr<OBBRect> BulletSprite::getOBBRect() const {
+    if (radius_ > 0.0f)
+        return OBBRect::createOBBCircle(radius_, getPosition());
+    return OBBRect::createOBBRect(getCollisionRect(), getPosition(), direction_);
+}
+
+void BulletSprite::destroyBullet() {
+    isDead_ = true;
+    // Collision resolution and the arrow's own step may both end it in one frame.
+    if (fading_)
+        return;
+    fading_ = true;
+    runAction(eng::Sequence::create({eng::FadeOut::create(kFadeTime), eng::RemoveSelf::create()}));
+}
+
+}  // namespace vantorel
