@@ -1,0 +1,128 @@
+#include <cmath>
+
+#include "battle/ArcherSprite.h"
+#include "battle/BulletSprite.h"
+#include "battle/GameMap.h"
+#include "battle/OBBRect.h"
+#include "battle/SpriteManager.h"
+
+namespace vantorel {
+
+namespace {
+
+// Codes of checkCollisionZhangai, as ArcherSprite::move reads them.
+constexpr int kBlockedY = 1;
+constexpr int kBlockedX = 2;
+constexpr int kBlockedBoth = 3;
+constexpr int kFree = 4;
+
+// Points on one line still span a box one point thick, so a sight line along an axis can
+// touch an obstacle.
+constexpr float kMinSpan = 1.0f;
+
+// A circle arrow's kill is worth a fixed 10; a box arrow's is worth the victim's score.
+constexpr float kCircleKillScore = 10.0f;
+constexpr int kPlayerArcherId = 0;
+
+}  // namespace
+
+int SpriteManager::checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step, float margin) const {
+    const eng::Vec2 p = archer->getPosition();
+    const eng::Vec2 q = p + step;
+    const float far = battle::kFieldSize - margin;
+    bool xBlocked = q.x <= margin || q.x >= far;
+    bool yBlocked = q.y <= margin || q.y >= far;
+
+    // The edges hold even for an archer that walks through obstacles.
+    if (!archer->getIsCQ()) {
+        // Each axis is tried on its own, so a diagonal run into a wall slides along it.
+        const eng::Vec2 alongX{p.x + step.x, p.y};
+        const eng::Vec2 alongY{p.x, p.y + step.y};
+        for (const eng::RefPtr<ZhangaiRect>& obstacle : zhangaiRects_) {
+            if (xBlocked && yBlocked)
+                break;
+            const eng::Rect grown = obstacle->getRect();
+            if (!xBlocked && grown.containsPoint(alongX))
+                xBlocked = true;
+            if (!yBlocked && grown.containsPoint(alongY))
+                yBlocked = true;
+        }
+    }
+
+    if (xBlocked && yBlocked)
+        return kBlockedBoth;
+    if (xBlocked)
+        return kBlockedX;
+    if (yBlocked)
+        return kBlockedY;
+    return kFree;
+}
+
+bool SpriteManager::checkCollisionTwoPoint(eng::Vec2 a, eng::Vec2 b) const {
+    float width = std::fabs(a.x - b.x);
+    float height = std::fabs(a.y - b.y);
+    if (width == 0.0f)
+        width = kMinSpan;
+    if (height == 0.0f)
+        height = kMinSpan;
+    const eng::Rect span{std::fmin(a.x, b.x), std::fmin(a.y, b.y), width, height};
+    for (const eng::RefPtr<ZhangaiRect>& obstacle : zhangaiRects_) {
+        if (obstacle->getRealRect().intersectsRect(span))
+            return true;
+    }
+    return false;
+}
+
+void SpriteManager::createBullet(eng::Vec2 position, float direction, int bulletType,
+                                 int shooterId) {
+    if (!archerMap_)
+        return;
+    eng::RefPtr<BulletSprite> bullet =
+        BulletSprite::createBulletSprite(direction, bulletType, shooterId);
+    bullet->setPosition(position);
+    archerMap_->addChild(bullet.get(), battle::kZArrow);
+}
+
+bool SpriteManager::checkBulletCollision(BulletSprite* bullet) {
+    const eng::RefPtr<OBBRect> shape = bullet->getOBBRect();
+
+    // The player's prop lets every arrow in flight through, the rivals' arrows too.
+    const bool passesObstacles = playerArcher_ && playerArcher_->getIsBulletCQ();
+    if (!passesObstacles) {
+        for (const eng::RefPtr<ZhangaiRect>& obstacle : zhangaiRects_) {
+            if (shape->overlaps(obstacle->getRealRect()))
+                return true;
+        }
+    }
+
+    const int shooterId = bullet->getArcherId();
+    // By index: a kill runs death handling, which must not be able to upset this walk.
+    for (std::size_t i = 0; i < archers_.size(); ++i) {
+        ArcherSprite* victim = archers_[i].get();
+        if (victim->getArcherId() == shooterId)
+            continue;
+        if (!shape->overlaps(victim->getCollisionRect()))
+            continue;
+
+        if (shape->isCircle()) {
+            const bool killed = victim->getDamage(bullet->getAttNum());
+            if (killed && playerArcher_ && shooterId == playerArcher_->getArcherId()) {
+                playerArcher_->addExp(kCircleKillScore);
+                playerArcher_->setKillNum(playerArcher_->getKillNum() + 1);
+            }
+        } else {
+            // The victim's score as it stood before this hit.
+            const int victimScore = victim->getScore();
+            const bool killed = victim->getDamage(bullet->getAttNum());
+            if (killed && playerArcher_ && shooterId == kPlayerArcherId) {
+                playerArcher_->addExp(static_cast<float>(victimScore));
+                playerArcher_->setKillNum(playerArcher_->getKillNum() + 1);
+            }
+        }
+        bullet->destroyBullet();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vantorel
