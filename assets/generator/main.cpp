@@ -5,6 +5,7 @@
 
 #include "BattlePictures.h"
 #include "Output.h"
+#include "UiPictures.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     }
     gen::Output out(argv[1]);
     gen::writeBattlePictures(out);
+    gen::writeUiPictures(out);
     std::printf("content generator: %zu pictures written to %s\n", out.pictures().size(), argv[1]);
     return 0;
 }
