@@ -176,8 +176,7 @@ Band ribbon(Canvas& c, float x, float y, float w, float h, Rgba base) {
     float top = y, bottom = y + bandH;
     float drop = bandH * 0.32f;
     // Tails a shade darker and warmer than the band, as if in its shadow.
-    Rgba tailColour = mix(darken(base, 0.15f), darken(base, 0.3f).withAlpha(1), 0.5f);
-    tailColour = mix(tailColour, hex(0xD9702B), 0.25f);
+    Rgba tailColour = mix(base, hex(0xC0641A), 0.45f);
     Rgba edge = darken(base, 0.62f);
     float notch = tail * 0.45f;
     Shape leftTail = polygon({{left + 8, top + drop},
@@ -192,8 +191,10 @@ Band ribbon(Canvas& c, float x, float y, float w, float h, Rgba base) {
                                {right - 8, bottom + drop}});
     for (const Shape& t : {leftTail, rightTail}) {
         c.shadow(t, 0, 3, 0.25f);
-        outlined(c, t, linearGradient({0, top}, tailColour, {0, bottom + drop}, darken(base, 0.4f)),
-                 edge, 2.0f);
+        outlined(
+            c, t,
+            linearGradient({0, top}, tailColour, {0, bottom + drop}, darken(tailColour, 0.25f)),
+            edge, 2.0f);
     }
     // The folds where the band turns under into its tails.
     c.fill(polygon({{left, bottom - 1}, {left + 9, bottom + drop}, {left + 9, bottom - 1}}),

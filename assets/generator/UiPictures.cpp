@@ -55,7 +55,8 @@ Canvas titleRibbon(int w, int h, const std::string& text, Rgba base) {
     Canvas c(w, h);
     Band band = ribbon(c, 2, 2, static_cast<float>(w) - 4, static_cast<float>(h) - 6, base);
     TextStyle style = titleText((static_cast<float>(h) - 6) / 1.32f * 0.52f);
-    style.outline = darken(base, 0.6f);
+    style.outline = mix(darken(base, 0.62f), hex(0x6B2E00), 0.5f);
+    style.outlineWidth = std::max(3.5f, style.size / 7.5f);
     drawText(c, text, band.centre, band.width - 24, style);
     return c;
 }
