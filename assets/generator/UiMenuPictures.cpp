@@ -198,17 +198,13 @@ Canvas namePanel() {
 Canvas diceButton() {
     Canvas c(60, 60);
     candy(c, circle({30, 28}, 24), kOrange, 4);
-    Shape die = rotate(roundedRect(17, 15, 26, 26, 6), {30, 28}, 12.0f);
-    outlined(c, die, kWhite, kInk, 2);
-    const Point pips[] = {{24, 21}, {36, 34}, {30, 28}, {36, 21}, {24, 34}};
-    for (const Point& q : pips) {
-        float a = 12.0f * 3.14159265f / 180.0f;
-        float dx = q.x - 30, dy = q.y - 28;
-        c.fill(circle({30 + dx * std::cos(a) - dy * std::sin(a),
-                       28 + dx * std::sin(a) + dy * std::cos(a)},
-                      2.6f),
-               kInk);
-    }
+    // A die turned a little, with five pips: a random new name.
+    Point m{30, 28};
+    float turn = 12.0f;
+    outlined(c, rotate(roundedRect(17, 15, 26, 26, 6), m, turn), kWhite, kInk, 2);
+    const Point pips[] = {{24, 21}, {36, 35}, {30, 28}, {36, 21}, {24, 35}};
+    for (const Point& q : pips)
+        c.fill(rotate(circle(q, 2.6f), m, turn), kInk);
     return c;
 }
 
@@ -274,11 +270,11 @@ Canvas howToPlay(Lang lang) {
     Shape screen = roundedRect(6, 6, 548, 228, 18);
     c.fill(grow(screen, 3), kInk);
     c.fill(screen, linearGradient({0, 6}, hex(0x84CF76), {0, 234}, hex(0x64B35A)));
-    Shape inner = screen;
+    // The battlefield's cell lines, at a smaller scale.
     for (float x = 42; x < 554; x += 48)
-        c.fill(intersect(rect(x, 6, 1.2f, 228), inner), hex(0x5FA856, 0.5f));
+        c.fill(intersect(rect(x, 6, 1.2f, 228), screen), hex(0x5FA856, 0.5f));
     for (float y = 30; y < 234; y += 48)
-        c.fill(intersect(rect(6, y, 548, 1.2f), inner), hex(0x5FA856, 0.5f));
+        c.fill(intersect(rect(6, y, 548, 1.2f), screen), hex(0x5FA856, 0.5f));
     // Gems to eat and a few hearts.
     const Point gems[] = {{200, 60}, {236, 40}, {330, 186}, {372, 60}, {160, 150}, {268, 200}};
     for (const Point& g : gems)

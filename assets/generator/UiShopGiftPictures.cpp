@@ -1,6 +1,7 @@
 // The skin shop's pictures (its panel, the cards, the five skins and their names, the in-use mark
 // and the claim button) and the gift dialog's pack pictures and close buttons.
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "Shapes.h"
@@ -101,8 +102,8 @@ void propCard(Canvas& c, Point bottom, float degrees, Rgba colour, bool question
     Shape card = rotate(roundedRect(bottom.x - 36, bottom.y - 100, 72, 96, 12), pivot, degrees);
     c.shadow(card, 0, 4, 0.35f);
     glossy(c, card, colour, 2.5f);
-    Point mid{pivot.x + 112 * std::sin(degrees * 3.14159265f / 180.0f),
-              pivot.y - 112 * std::cos(degrees * 3.14159265f / 180.0f)};
+    float turn = degrees * std::numbers::pi_v<float> / 180.0f;
+    Point mid{pivot.x + 112 * std::sin(turn), pivot.y - 112 * std::cos(turn)};
     if (question)
         iconQuestion(c, mid, 56);
     else

@@ -29,7 +29,7 @@ class Armature : public Node {
     // Starts animation `index` from its first frame, even when it is the one playing. A
     // positive blendTime cross-fades the bones from where they are to the new animation over
     // that many seconds (displays switch at once). Without looping the last frame stays once
-    // it is reached. An index outside the animations does nothing.
+    // it is reached. An index outside the animations does nothing but a report.
     void play(int index, float blendTime = 0.0f, bool loop = true);
     // -1 until the first play.
     int getCurrentAnimationIndex() const { return current_; }
