@@ -204,14 +204,15 @@ RefPtr<Node> Builder::build(const Json& json, const std::string& parentPath,
     Current c{json, parentPath.empty() ? segment : parentPath + "/" + segment, nullptr};
 
     std::string kindName = "node";
+    bool kindIsText = true;
     if (auto it = json.FindMember("kind"); it != json.MemberEnd()) {
-        if (it->value.IsString())
-            kindName = it->value.GetString();
-        else
-            kindName.clear();
+        kindIsText = it->value.IsString();
+        kindName = kindIsText ? it->value.GetString() : "";
     }
     c.info = findKind(kindName);
-    if (!c.info)
+    if (!kindIsText)
+        report(c, "\"kind\" must be a string; built as a plain node");
+    else if (!c.info)
         report(c, "unknown kind \"" + kindName + "\"; built as a plain node");
 
     RefPtr<Node> node = create(c);
@@ -360,7 +361,9 @@ void Builder::applyCommon(Current& c) {
     if (auto tag = readInt(c, "tag"))
         node.setTag(*tag);
 
-    bool fullColor = text || kind == Kind::Panel;
+    // A node of an unknown kind has had its one report; what its kind might do with a colour
+    // or with touches is not second-guessed.
+    bool fullColor = text || kind == Kind::Panel || !c.info;
     if (auto color = readColor(c, "color", fullColor)) {
         if (text)
             text->setTextColor(*color);
@@ -372,9 +375,9 @@ void Builder::applyCommon(Current& c) {
 
     for (std::string_view key : {"touch", "swallow"}) {
         std::optional<bool> on = readBool(c, key);
-        if (!on)
+        if (!on || !c.info)
             continue;
-        if (!widget || (c.info && !c.info->widget)) {
+        if (!widget || !c.info->widget) {
             report(c, "\"" + std::string(key) +
                           "\" applies only to widgets (button, image, progress, scroll, panel); "
                           "left out");

@@ -212,6 +212,7 @@ TEST_F(LayoutLoaderTest, BadNodesAreReportedOnceAndTheRestIsBuilt) {
     };
     const Case cases[] = {
         {"unknown kind", R"({ "kind": "slider", "name": "s", "texture": "x.png", "position": [5, 6],
+                              "touch": true, "color": [1, 2, 3, 4],
                               "children": [ { "kind": "button", "name": "b", "normal": "img/up.png" } ] })",
          R"(node "root/s": unknown kind "slider"; built as a plain node)",
          [](Node* root) {
@@ -221,6 +222,9 @@ TEST_F(LayoutLoaderTest, BadNodesAreReportedOnceAndTheRestIsBuilt) {
              EXPECT_EQ(s->getPosition(), Vec2(5, 6));
              EXPECT_TRUE(findAs<Button>(root, "b")) << "its children are built";
          }},
+        {"a kind that is no string", R"({ "kind": 3, "name": "k" })",
+         R"(node "root/k": "kind" must be a string; built as a plain node)",
+         [](Node* root) { EXPECT_EQ(typeid(*findByName(root, "k")), typeid(Node)); }},
         {"unknown key",
          R"({ "kind": "button", "name": "b", "normal": "img/up.png", "onClick": 1 })",
          R"(node "root/b": unknown key "onClick" for a button; left out)",
