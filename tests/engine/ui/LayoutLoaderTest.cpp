@@ -1,6 +1,8 @@
 #include "engine/ui/LayoutLoader.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <typeinfo>
 
 #include "../ContentFixture.h"
@@ -176,6 +178,39 @@ TEST_F(LayoutLoaderTest, FramesComeFromLoadedAtlases) {
     EXPECT_EQ(button->getNormalPicture().getSourceRect(), Rect(4, 0, 12, 4));
     EXPECT_EQ(image->getPicture().getSourceRect(), Rect(4, 0, 12, 4));
     EXPECT_EQ(reportsAbout("Hud.csb"), std::vector<std::string>{});
+}
+
+TEST_F(LayoutLoaderTest, TheDocumentedExampleLoadsCleanly) {
+    std::ifstream doc(std::string(VANTOREL_TEST_DATA_DIR) + "/../../docs/formats/ui-layout.md");
+    ASSERT_TRUE(doc) << "the format notes moved";
+    std::string text((std::istreambuf_iterator<char>(doc)), std::istreambuf_iterator<char>());
+    std::size_t start = text.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    start += 8;
+    std::string example = text.substr(start, text.find("```", start) - start);
+
+    for (const char* picture : {"img/bg.png", "img/board.png", "img/go.png", "img/go_down.png",
+                                "img/exp.png", "img/card.png"})
+        writePng(picture, 20, 10);
+    writePng("img/digits.png", 176, 24);
+    writePng("ui/hud.png", 40, 10);
+    writeFile("ui/hud.plist", R"(<plist version="1.0"><dict>
+      <key>texture</key><string>hud.png</string>
+      <key>frames</key><dict>
+        <key>shoot.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>
+          <key>w</key><integer>20</integer><key>h</key><integer>10</integer></dict>
+        <key>shoot_down.png</key><dict><key>x</key><integer>20</integer><key>y</key><integer>0</integer>
+          <key>w</key><integer>20</integer><key>h</key><integer>10</integer></dict>
+      </dict></dict></plist>)");
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addAtlas("ui/hud.plist"));
+    writeFile("Demo.csb", example);
+
+    RefPtr<Node> root = loadLayout("Demo.csb");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(reportsAbout("Demo.csb"), std::vector<std::string>{});
+    EXPECT_TRUE(findAs<Button>(root, "btn_pause_continue"));
+    EXPECT_TRUE(findAs<Button>(root, "btn_shoot"));
+    EXPECT_TRUE(findAs<ImageView>(root, "img_card"));
 }
 
 TEST_F(LayoutLoaderTest, UnreadableFilesAreReportedAndYieldNothing) {
