@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,16 @@
 
 namespace eng {
 class Armature;
-}
+class Button;
+class Node;
+class ParticleEmitter;
+class Widget;
+enum class TouchPhase;
+}  // namespace eng
 
 namespace vantorel {
+
+class JoyStick;
 
 // Helpers every part of the game reaches for. A plain holder of static functions.
 class UIUtils {
@@ -44,6 +52,31 @@ class UIUtils {
     static std::vector<FigureData> loadFigureDatas();
     static std::vector<BulletData> loadBulletDatas();
     static std::vector<std::string> loadPlayerName();
+
+    // --- Screens: nodes, buttons, dialogs (UIUtilsScreens.cpp) --------------------------------
+
+    using ClickHandler = std::function<void(eng::Widget* sender)>;
+    using TouchHandler = std::function<void(eng::Widget* sender, eng::TouchPhase phase)>;
+
+    // The first node of the subtree (root included) with this exact name, depth-first and
+    // pre-order; null when there is none or root is null.
+    static eng::Node* seekNodeByName(eng::Node* root, const std::string& name);
+    // The named node as a button with `onClick` attached; null (and nothing attached) when the
+    // node is missing or not a button.
+    static eng::Button* initButtonClick(eng::Node* root, const std::string& name,
+                                        ClickHandler onClick);
+    static eng::Button* initButtonTouch(eng::Node* root, const std::string& name,
+                                        TouchHandler onTouch);
+    // Opens and closes a dialog: `name` is the content node, a direct child of `root`.
+    static void showDialog(eng::Node* root, const std::string& name, float duration);
+    static void hideDialog(eng::Node* root, const std::string& name, float duration);
+    // The main menu's breathing effect on a button.
+    static void showShakeAction(eng::Node* node, float scale, bool forever);
+    // A particle effect from its description file, not yet attached.
+    static eng::RefPtr<eng::ParticleEmitter> getParticle(const std::string& file);
+    // The battle screen's fixed joystick (radius 70) at `center` inside `parent`; stored in
+    // `joystick`.
+    static void loadRocker(eng::Node* parent, eng::RefPtr<JoyStick>& joystick, eng::Vec2 center);
 
     // --- Labels --------------------------------------------------------------------------------
 

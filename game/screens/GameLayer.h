@@ -1,0 +1,116 @@
+#pragma once
+
+#include <array>
+
+#include "app/BaseLayer.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/KeyListener.h"
+
+namespace eng {
+class Button;
+class DigitLabel;
+class ImageView;
+class ProgressBar;
+class TextLabel;
+class Widget;
+enum class TouchPhase;
+}  // namespace eng
+
+namespace vantorel {
+
+class ArcherSprite;
+class GameMap;
+class JoyStick;
+class PropNode;
+
+// The battle screen: hosts one match from creation to game over — the clock, joystick steering,
+// shooting, the HUD and ranking board, items, pause, the resurrection offer, the prop choice and
+// the game-over summary that records the match.
+class GameLayer : public BaseLayer {
+  public:
+    static constexpr float kMatchSeconds = 600.0f;
+
+    static eng::RefPtr<GameLayer> create();
+    static eng::RefPtr<GameLayer> createLayer(int fireMode);
+
+    void initData() override;
+    void initUI() override;
+    void refush() override;
+
+    void gamePause(bool pause);
+    void gameOver(bool timeUp);
+    void showResurrection();
+    void playerResurrection();
+    void updateArcherExpLv(int level, int exp, int score, bool levelUp);
+    void showProp(bool show);
+    void useAddHeart();
+    void useDun();
+    void refushRank(float step);
+
+    void dealButtonClick(eng::Widget* sender);
+    void dealButtonTouch(eng::Widget* sender, eng::TouchPhase phase);
+    void onKeyReleased(eng::KeyCode key);
+    void update(float dt) override;
+
+    int getScore() const { return score_; }
+    void setScore(int score) { score_ = score; }
+    int getFireMode() const { return fireMode_; }
+    bool getIsGameOver() const { return isGameOver_; }
+    bool getIsPause() const { return isPause_; }
+    int getHeartItemCount() const { return heartItemCount_; }
+    int getShieldItemCount() const { return shieldItemCount_; }
+    int getPlayerRank() const { return playerRank_; }
+    float getRemainingTime() const { return remainingTime_; }
+    ArcherSprite* getPlayerArcher() const { return playerArcher_; }
+    GameMap* getGameMap() const { return gameMap_; }
+    JoyStick* getJoyStick() const;
+    const std::array<int, 3>& getPropIds() const { return propIds_; }
+    PropNode* getPropNode(int slot) const { return propNodes_[static_cast<std::size_t>(slot)]; }
+    eng::Node* getLayoutRoot() const { return layoutRoot_; }
+
+  protected:
+    bool init() override;
+
+  private:
+    GameLayer() = default;
+    void loadMap();
+    void loadRocker();
+
+    int score_ = 0;
+    int fireMode_ = 1;
+    bool isGameOver_ = false;
+    bool isPause_ = false;
+    int heartItemCount_ = 0;
+    int shieldItemCount_ = 0;
+    int playerRank_ = 15;
+    float remainingTime_ = kMatchSeconds;
+    float rankRefreshCounter_ = 0.0f;
+    bool isShootHeld_ = false;
+    ArcherSprite* playerArcher_ = nullptr;  // a child of the map
+    GameMap* gameMap_ = nullptr;            // a child of this layer
+    eng::RefPtr<JoyStick> joyStick_;
+    eng::RefPtr<eng::KeyListener> keyListener_;
+
+    // Nodes of "GameLayer.csb", found once at creation (null when the layout lacks them).
+    eng::Node* layoutRoot_ = nullptr;
+    eng::Node* panelPause_ = nullptr;
+    eng::Node* panelOver_ = nullptr;
+    eng::Node* panelJoystick_ = nullptr;
+    eng::Node* panelProp_ = nullptr;
+    eng::Button* btnShoot_ = nullptr;
+    eng::DigitLabel* lvLabel_ = nullptr;
+    eng::DigitLabel* timeLabel_ = nullptr;
+    eng::DigitLabel* daojuLabel1_ = nullptr;
+    eng::DigitLabel* daojuLabel2_ = nullptr;
+    eng::DigitLabel* overScoreLabel_ = nullptr;
+    eng::DigitLabel* overBestScoreLabel_ = nullptr;
+    eng::ProgressBar* expBar_ = nullptr;
+    std::array<eng::TextLabel*, 4> rankNames_{};
+    std::array<eng::DigitLabel*, 4> rankScores_{};
+    eng::ImageView* overTitle_ = nullptr;
+
+    std::array<PropNode*, 3> propNodes_{};  // children of the prop panel
+    std::array<int, 3> propIds_{};
+};
+
+}  // namespace vantorel
