@@ -89,6 +89,9 @@ class SpriteManager : public eng::Ref {
     float borderBottom = 0.0f;
 
   private:
+    // Tests lay out obstacles and pellets of their own on a populated match.
+    friend struct SpriteManagerTestAccess;
+
     SpriteManager() = default;
 
     using FoodColumn = std::array<std::vector<eng::RefPtr<FoodSprite>>, battle::kCellCount>;

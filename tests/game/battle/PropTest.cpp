@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "tests/game/battle/BattleTestSupport.h"
+
+namespace vantorel {
+namespace {
+
+// What a prop may change on an archer, for before/after comparisons.
+struct ArcherState {
+    int bulletType, front, back, line, maxHp;
+    float hp, scale, expTemp;
+    bool walksThrough, arrowsPass;
+
+    static ArcherState of(const ArcherSprite* a) {
+        return {a->getBulletType(),    a->getFrontBulletNum(), a->getBackBulletNum(),
+                a->getLineBulletNum(), a->getMaxHp(),          a->getHp(),
+                a->getScale(),         a->getExpTemp(),        a->getIsCQ(),
+                a->getIsBulletCQ()};
+    }
+    auto tie() const {
+        return std::tie(bulletType, front, back, line, maxHp, hp, scale, expTemp, walksThrough,
+                        arrowsPass);
+    }
+    bool operator==(const ArcherState& o) const { return tie() == o.tie(); }
+};
+
+void PrintTo(const ArcherState& s, std::ostream* os) {
+    *os << "type " << s.bulletType << " front " << s.front << " back " << s.back << " line "
+        << s.line << " hearts " << s.hp << "/" << s.maxHp << " scale " << s.scale << " exp x"
+        << s.expTemp << " walk-through " << s.walksThrough << " arrows-pass " << s.arrowsPass;
+}
+
+class PropTest : public test::BattleTest {};
+
+TEST_F(PropTest, EachPropChangesOnlyItsOwnPartOfThePlayersArcher) {
+    const ArcherState start = ArcherState::of(player());
+    struct Case {
+        int prop;
+        ArcherState expected;
+    };
+    ArcherState type0 = start, type1 = start, type2 = start, type3 = start, type5 = start,
+                type6 = start, shrunk = start, ghost = start, pass = start, back = start,
+                faster = start, volley = start, hearts = start, front = start;
+    type0.bulletType = 0;
+    type1.bulletType = 1;
+    type2.bulletType = 2;
+    type3.bulletType = 3;
+    type5.bulletType = 5;  // type 4 is never handed out
+    type6.bulletType = 6;
+    shrunk.scale = 0.9f;
+    ghost.walksThrough = ghost.arrowsPass = true;
+    pass.arrowsPass = true;
+    back.back = 1;
+    faster.expTemp = 1.5f;
+    volley.line = 2;
+    hearts.maxHp = start.maxHp + 2;
+    hearts.hp = static_cast<float>(start.maxHp + 2);
+    front.front = 2;
+    const Case cases[] = {{0, type0},   {1, type1},   {2, type2},   {3, type3}, {4, type5},
+                          {5, type6},   {6, shrunk},  {7, ghost},   {8, pass},  {9, back},
+                          {10, faster}, {11, volley}, {12, hearts}, {13, front}};
+    ASSERT_LE(start.maxHp, 7) << "prop 12 must have room to act";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prop);
+        // A fresh match for each, so the effects do not add up.
+        endMatch();
+        test::resetGameSingletons();
+        startMatch(kSeed);
+        std::vector<ArcherState> rivals;
+        for (int i = 1; i < 10; ++i)
+            rivals.push_back(ArcherState::of(archer(i)));
+
+        registry->getProp(c.prop);
+
+        EXPECT_EQ(ArcherState::of(player()), c.expected);
+        for (int i = 1; i < 10; ++i)
+            EXPECT_EQ(ArcherState::of(archer(i)), rivals[static_cast<std::size_t>(i - 1)])
+                << "computer archer " << i << " never receives props";
+    }
+}
+
+TEST_F(PropTest, IdsOutsideTheTableChangeNothing) {
+    const ArcherState start = ArcherState::of(player());
+    for (int prop : {-1, 14, 100}) {
+        registry->getProp(prop);
+        EXPECT_EQ(ArcherState::of(player()), start) << prop;
+    }
+}
+
+TEST_F(PropTest, CountsStopAtThree) {
+    for (int pick = 0; pick < 4; ++pick) {
+        registry->getProp(9);
+        registry->getProp(11);
+        registry->getProp(13);
+    }
+    EXPECT_EQ(player()->getBackBulletNum(), 3);
+    EXPECT_EQ(player()->getLineBulletNum(), 3);
+    EXPECT_EQ(player()->getFrontBulletNum(), 3);
+}
+
+TEST_F(PropTest, MoreHeartsStopsOnceTheCapacityPassesSeven) {
+    ArcherSprite* me = player();
+    while (me->getMaxHp() <= 7)
+        registry->getProp(12);
+    const int capacity = me->getMaxHp();
+    EXPECT_GE(capacity, 8);
+    EXPECT_LE(capacity, 9);
+    EXPECT_FLOAT_EQ(me->getHp(), static_cast<float>(capacity)) << "each pick refills";
+
+    setHearts(me, static_cast<float>(capacity - 1));
+    registry->getProp(12);
+    EXPECT_EQ(me->getMaxHp(), capacity);
+    EXPECT_FLOAT_EQ(me->getHp(), static_cast<float>(capacity - 1)) << "no refill either";
+}
+
+TEST_F(PropTest, ShrinkingStopsAtSevenTenths) {
+    const float expected[] = {0.9f, 0.8f, 0.7f, 0.7f, 0.7f};
+    // The exact single-precision values of 1.0 - 0.1 - 0.1 - 0.1 taken through double.
+    const float exact[] = {0.89999998f, 0.79999995f, 0.69999993f, 0.69999993f, 0.69999993f};
+    for (int pick = 0; pick < 5; ++pick) {
+        registry->getProp(6);
+        EXPECT_FLOAT_EQ(player()->getScale(), expected[pick]) << pick;
+        EXPECT_EQ(player()->getScale(), exact[pick]) << pick;
+    }
+}
+
+TEST_F(PropTest, WalkingThroughObstaclesStillStopsAtTheEdges) {
+    clearWorld();
+    addObstacle(500, 500, 100, 100);
+    ArcherSprite* me = player();
+    me->setPosition({470, 550});
+    EXPECT_EQ(registry->checkCollisionZhangai(me, {5, 0}, 30), 2);
+    registry->getProp(7);
+    EXPECT_EQ(registry->checkCollisionZhangai(me, {5, 0}, 30), 4);
+    for (eng::Vec2 from : {eng::Vec2{35, 1000}, eng::Vec2{2773, 1000}}) {
+        me->setPosition(from);
+        EXPECT_EQ(registry->checkCollisionZhangai(me, {from.x < 100 ? -5.0f : 5.0f, 0}, 30), 2);
+    }
+    me->setPosition({1000, 35});
+    EXPECT_EQ(registry->checkCollisionZhangai(me, {0, -5}, 30), 1);
+}
+
+TEST_F(PropTest, ResurrectionEndsTheEffectsButKeepsTheArrowTypeAndHearts) {
+    ArcherSprite* me = player();
+    for (int prop : {2, 6, 7, 9, 10, 11, 12, 13})
+        registry->getProp(prop);
+    const int capacity = me->getMaxHp();
+    ASSERT_NE(ArcherState::of(me).scale, 1.0f);
+
+    setHearts(me, 1.0f);
+    me->getDamage(1.0f);
+    ASSERT_FALSE(me->getIsAlive());
+    me->resurrection();
+
+    const ArcherState after = ArcherState::of(me);
+    EXPECT_EQ(after.bulletType, 2);
+    EXPECT_EQ(after.front, 1);
+    EXPECT_EQ(after.back, 0);
+    EXPECT_EQ(after.line, 1);
+    EXPECT_EQ(after.scale, 1.0f);
+    EXPECT_EQ(after.expTemp, 1.0f);
+    EXPECT_FALSE(after.walksThrough);
+    EXPECT_FALSE(after.arrowsPass);
+    EXPECT_EQ(after.maxHp, capacity);
+}
+
+}  // namespace
+}  // namespace vantorel
