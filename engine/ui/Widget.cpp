@@ -127,9 +127,12 @@ void Widget::onTouchEnded(const Touch& touch) {
     trackedTouch_ = kNoTouch;
     touchLocation_ = touch.getLocation();
     pressed_ = false;
+    // A finger lifted away from the widget is a change of mind, not a release on it: the
+    // screens treat it as cancelled (a fire-on-release button must not shoot).
+    bool inside = hitTest(touchLocation_);
     // The dispatcher keeps this widget alive while its handlers run, even if they remove it.
-    callTouchHandler(TouchPhase::Ended);
-    if (clickHandler_ && hitTest(touchLocation_))
+    callTouchHandler(inside ? TouchPhase::Ended : TouchPhase::Cancelled);
+    if (clickHandler_ && inside)
         clickHandler_(this);
 }
 

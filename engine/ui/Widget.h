@@ -17,8 +17,9 @@ namespace eng {
 // it ends; further fingers are left to others meanwhile. Claimed touches are swallowed unless
 // setSwallowTouches(false).
 //
-// Handlers: the touch handler sees began, moved, ended (wherever the finger lifts) and cancelled;
-// the click handler fires after ended, only when the finger lifts inside the widget. Neither
+// Handlers: the touch handler sees began, moved, then ended when the finger lifts inside the
+// widget, or cancelled when it lifts outside or the system cancels the touch; the click handler
+// fires after ended. Neither
 // handler enables touch by itself. Turning touch off while a touch is down drops it silently.
 //
 // With clipping on, the widget's descendants are drawn only inside its rectangle and can be

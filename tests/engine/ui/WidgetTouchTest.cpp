@@ -58,11 +58,11 @@ TEST_F(WidgetTouchTest, ClickFiresOnlyForATouchThatBeganAndEndedInside) {
          {120, 110},
          false,
          {"btn began", "btn moved", "btn ended", "btn click"}},
-        {"inside to outside: the handler still ends",
+        {"inside to outside: lifting away cancels",
          {100, 100},
          {121, 100},
          false,
-         {"btn began", "btn moved", "btn ended"}},
+         {"btn began", "btn moved", "btn cancelled"}},
         {"outside to inside", {79.5f, 100}, {100, 100}, false, {}},
         {"inside, then cancelled by the system",
          {100, 100},
@@ -81,12 +81,11 @@ TEST_F(WidgetTouchTest, ClickFiresOnlyForATouchThatBeganAndEndedInside) {
     }
 }
 
-TEST_F(WidgetTouchTest, TheEndedHandlerCanTellWhereTheFingerLifted) {
-    // A fire button that shoots on release, but only when the finger lifts on it.
+TEST_F(WidgetTouchTest, AFireOnReleaseButtonShootsOnlyWhenLiftedOnIt) {
     RefPtr<Button> button = addButton("btn", {100, 100});
     int shots = 0;
-    button->setTouchHandler([&](Widget* sender, TouchPhase phase) {
-        if (phase == TouchPhase::Ended && sender->hitTest(sender->getTouchLocation()))
+    button->setTouchHandler([&](Widget*, TouchPhase phase) {
+        if (phase == TouchPhase::Ended)
             ++shots;
     });
     input_test::drag({100, 100}, {200, 100});
