@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tests/game/battle/ArcherFixture.h"
+
+namespace vantorel {
+namespace {
+
+using test::degrees;
+
+class BulletSpriteTest : public test::ArcherTest {
+  protected:
+    // An arrow in the running scene, outside any match: nothing for it to hit.
+    eng::RefPtr<BulletSprite> addArrow(int type, float direction, eng::Vec2 position = {1400, 1400},
+                                       eng::Node* parent = nullptr) {
+        eng::RefPtr<BulletSprite> arrow = BulletSprite::createBulletSprite(direction, type, 42);
+        arrow->setPosition(position);
+        (parent ? parent : scene.get())->addChild(arrow);
+        return arrow;
+    }
+
+    // A computer archer of the match, moved to `centre` and left standing there.
+    ArcherSprite* placeVictim(eng::Vec2 centre) {
+        ArcherSprite* victim = SpriteManager::getInstance()->getArchers().at(1).get();
+        victim->setPosition(centre);
+        return victim;
+    }
+};
+
+TEST_F(BulletSpriteTest, EveryTypeTakesItsNumbersFromTheTable) {
+    const float radii[] = {0, 20, 30, 0, 0, 40, 0};
+    for (int type = 0; type <= 6; ++type) {
+        SCOPED_TRACE(type);
+        const BulletData data = DataManager::getInstance().getBulletDataByBulletType(type);
+        eng::RefPtr<BulletSprite> arrow = BulletSprite::createBulletSprite(degrees(30), type, 5);
+        EXPECT_EQ(arrow->getBulletType(), type);
+        EXPECT_EQ(arrow->getArcherId(), 5);
+        EXPECT_FALSE(arrow->getIsDead());
+        EXPECT_EQ(arrow->getAttNum(), static_cast<float>(data.att));
+        EXPECT_EQ(arrow->getRange(), data.attdis);
+        EXPECT_EQ(arrow->getRadius(), radii[type]);
+        EXPECT_EQ(arrow->getLifetimeLeft(), static_cast<float>(data.attdis / 650.0));
+        EXPECT_EQ(arrow->getTravelled(), 0.0f);
+        EXPECT_EQ(arrow->getDirection(), degrees(30));
+        // The engine turns clockwise, so the arrow points along its direction.
+        EXPECT_NEAR(arrow->getRotation(), -30.0f, 1e-4);
+
+        ASSERT_EQ(arrow->getChildrenCount(), 1u);
+        auto* effect = dynamic_cast<eng::Armature*>(arrow->getChildren()[0].get());
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->getArmatureName(), "effect");
+        EXPECT_EQ(effect->getCurrentAnimationIndex(), data.actiontype);
+        // Strikes play their effect once; flying arrows loop theirs.
+        EXPECT_EQ(effect->isLooping(), type != 3 && type != 4);
+    }
+}
+
+TEST_F(BulletSpriteTest, AFlyingArrowMovesSixteenPointsAFrameUntilItsRange) {
+    // Type 5 reaches 300 points.
+    ASSERT_EQ(DataManager::getInstance().getBulletDataByBulletType(5).attdis, 300);
+    eng::RefPtr<BulletSprite> arrow = addArrow(5, 0.0f);
+
+    stepFrames(18);
+    EXPECT_FALSE(arrow->getIsDead());
+    EXPECT_NEAR(arrow->getPositionX(), 1400 + 288, 1e-3);
+    EXPECT_NEAR(arrow->getTravelled(), 288.0f, 1e-3);
+
+    stepFrames(1);
+    EXPECT_TRUE(arrow->getIsDead()) << "304 points flown on the 19th move";
+    EXPECT_NEAR(arrow->getPositionX(), 1400 + 304, 1e-3);
+
+    stepFrames(10);
+    EXPECT_NEAR(arrow->getPositionX(), 1400 + 304, 1e-3) << "a dead arrow does not move";
+    EXPECT_LT(arrow->getOpacity(), 255);
+    EXPECT_NE(arrow->getParent(), nullptr);
+    stepFrames(21);
+    EXPECT_EQ(arrow->getParent(), nullptr) << "faded for half a second, then removed";
+}
+
+TEST_F(BulletSpriteTest, TheFlightFollowsTheDirectionWhateverTheFrameTime) {
+    eng::RefPtr<BulletSprite> arrow = addArrow(0, degrees(120));
+    stepFrames(1, 0.1f);
+    stepFrames(1, 0.001f);
+    const eng::Vec2 moved = arrow->getPosition() - eng::Vec2(1400, 1400);
+    EXPECT_NEAR(moved.x, 32 * std::cos(degrees(120)), 1e-3);
+    EXPECT_NEAR(moved.y, 32 * std::sin(degrees(120)), 1e-3);
+}
+
+TEST_F(BulletSpriteTest, AnArrowIsTestedBeforeEachMoveAndNotAfterItsLast) {
+    // A circle of 40 (type 5) flying right from x: tested at x, x + 16, ... x + 288, 19 times.
+    // A victim whose box starts 320 points ahead is reached only by the 19th test; one whose
+    // box starts 340 ahead would need a 20th test, at x + 304.
+    struct Row {
+        float boxStart;
+        bool hit;
+    };
+    for (const Row row : {Row{320, true}, Row{340, false}}) {
+        SCOPED_TRACE(row.boxStart);
+        startMatch();
+        const eng::Vec2 spawn{1200, 1800};
+        ArcherSprite* victim = placeVictim(spawn + eng::Vec2(row.boxStart + 35, 0));
+        const float hearts = victim->getHp();
+        eng::RefPtr<BulletSprite> arrow = addArrow(5, 0.0f, spawn, map_.get());
+
+        stepFrames(18);
+        EXPECT_FALSE(arrow->getIsDead());
+        EXPECT_EQ(victim->getHp(), hearts);
+        stepFrames(1);
+        EXPECT_TRUE(arrow->getIsDead());
+        EXPECT_EQ(victim->getHp(), row.hit ? hearts - arrow->getAttNum() : hearts);
+        // A hit stops the arrow where it was tested; otherwise it made its last move.
+        EXPECT_NEAR(arrow->getPositionX(), spawn.x + (row.hit ? 288 : 304), 1e-3);
+        stepFrames(5);
+        EXPECT_EQ(victim->getHp(), row.hit ? hearts - arrow->getAttNum() : hearts);
+        map_->removeFromParent();
+    }
+}
+
+TEST_F(BulletSpriteTest, AnArrowThatHitsFadesOnceAndHitsNothingElse) {
+    startMatch();
+    const eng::Vec2 spawn{1200, 1800};
+    ArcherSprite* victim = placeVictim(spawn);
+    const float hearts = victim->getHp();
+    // The registry destroys it on the hit and the arrow's own step destroys it again.
+    eng::RefPtr<BulletSprite> arrow = addArrow(1, 0.0f, spawn, map_.get());
+    stepFrames(1);
+    EXPECT_TRUE(arrow->getIsDead());
+    EXPECT_EQ(victim->getHp(), hearts - arrow->getAttNum());
+    EXPECT_EQ(arrow->getRunningActionCount(), 1u);
+
+    stepFrames(20);
+    EXPECT_EQ(victim->getHp(), hearts - arrow->getAttNum()) << "one hit only";
+    EXPECT_EQ(arrow->getPosition(), spawn);
+    stepFrames(10);
+    EXPECT_EQ(arrow->getParent(), nullptr);
+}
+
+TEST_F(BulletSpriteTest, AStrikeStaysForItsRangeOverSixHundredFiftySeconds) {
+    ASSERT_EQ(DataManager::getInstance().getBulletDataByBulletType(3).attdis, 650);
+    eng::RefPtr<BulletSprite> exact = addArrow(3, degrees(45));
+    stepFrames(3, 0.25f);
+    EXPECT_FALSE(exact->getIsDead());
+    stepFrames(1, 0.25f);
+    EXPECT_TRUE(exact->getIsDead()) << "1 s";
+    EXPECT_EQ(exact->getPosition(), eng::Vec2(1400, 1400));
+    EXPECT_EQ(exact->getTravelled(), 0.0f);
+
+    eng::RefPtr<BulletSprite> framed = addArrow(3, degrees(45));
+    stepFrames(58);
+    EXPECT_FALSE(framed->getIsDead());
+    stepFrames(3);
+    EXPECT_TRUE(framed->getIsDead());
+    EXPECT_EQ(framed->getPosition(), eng::Vec2(1400, 1400));
+}
+
+TEST_F(BulletSpriteTest, ARoundArrowOffersACircleWhateverItsRotation) {
+    for (double direction : {0.0, 37.0, 200.0}) {
+        SCOPED_TRACE(direction);
+        eng::RefPtr<BulletSprite> arrow = addArrow(1, degrees(direction), {300, 700});
+        const eng::RefPtr<OBBRect> shape = arrow->getOBBRect();
+        ASSERT_TRUE(shape->isCircle());
+        EXPECT_EQ(shape->getCentre(), eng::Vec2(300, 700));
+        EXPECT_EQ(shape->getRadius(), 20.0f);
+    }
+}
+
+TEST_F(BulletSpriteTest, ABoxArrowOffersItsOutlineTurnedByItsDirection) {
+    // The fixture's arrow picture spans x 0..40, y -5..5 ahead of the arrow's position.
+    struct Row {
+        double direction;
+        eng::Vec2 front1, front2;  // corners 3 and 4, relative to the position
+    };
+    const std::vector<Row> rows = {
+        {0, {40, 5}, {40, -5}},
+        {90, {-5, 40}, {5, 40}},
+        {180, {-40, -5}, {-40, 5}},
+    };
+    const eng::Vec2 at{300, 700};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.direction);
+        eng::RefPtr<BulletSprite> arrow = addArrow(0, degrees(row.direction), at);
+        // The outline itself is unrotated, whatever the node's rotation.
+        EXPECT_EQ(arrow->getCollisionRect(), eng::Rect(300, 695, 40, 10));
+        const eng::RefPtr<OBBRect> shape = arrow->getOBBRect();
+        ASSERT_FALSE(shape->isCircle());
+        EXPECT_NEAR(shape->getCorner(3).x, at.x + row.front1.x, 1e-3);
+        EXPECT_NEAR(shape->getCorner(3).y, at.y + row.front1.y, 1e-3);
+        EXPECT_NEAR(shape->getCorner(4).x, at.x + row.front2.x, 1e-3);
+        EXPECT_NEAR(shape->getCorner(4).y, at.y + row.front2.y, 1e-3);
+    }
+}
+
+TEST_F(BulletSpriteTest, DestroyingTwiceFadesOnceAndRemovesOnce) {
+    eng::RefPtr<BulletSprite> arrow = addArrow(0, 0.0f);
+    arrow->destroyBullet();
+    arrow->destroyBullet();
+    EXPECT_TRUE(arrow->getIsDead());
+    EXPECT_EQ(arrow->getRunningActionCount(), 1u);
+
+    stepFrames(15);
+    EXPECT_EQ(arrow->getPosition(), eng::Vec2(1400, 1400));
+    EXPECT_NEAR(arrow->getOpacity(), 128, 3);
+    arrow->destroyBullet();
+    stepFrames(15);
+    EXPECT_EQ(arrow->getParent(), nullptr);
+    EXPECT_EQ(arrow->getOpacity(), 0);
+}
+
+TEST_F(BulletSpriteTest, AFadingArrowHitsNothing) {
+    startMatch();
+    const eng::Vec2 spawn{1200, 1800};
+    eng::RefPtr<BulletSprite> arrow = addArrow(2, 0.0f, spawn, map_.get());
+    arrow->destroyBullet();
+    ArcherSprite* victim = placeVictim(spawn);
+    const float hearts = victim->getHp();
+    stepFrames(10);
+    EXPECT_EQ(victim->getHp(), hearts);
+}
+
+}  // namespace
+}  // namespace vantorel
