@@ -86,12 +86,13 @@ TEST_F(AiTest, CornerCellsSearchOnlyCellsThatExist) {
 }
 
 TEST_F(AiTest, TwoPelletsOfOneCellAreBothEatenAndEachReplacedOnce) {
-    // All three in cell (13, 13), filed in this order; the middle one is out of reach.
+    // All three in cell (13, 13), filed in this order; the last one is out of reach. Two
+    // neighbours in the list catch a walk that steps past the pellet after the one it removed.
     ArcherSprite* eater = idleArcher(1, {940, 940});
     setHearts(eater, 1.0f);
     FoodSprite* exp = placeFood(battle::kExpFood, {950, 945});
-    FoodSprite* far = placeFood(battle::kExpFood, {1005, 1005});
     FoodSprite* heart = placeFood(battle::kHeartFood, {945, 960});
+    FoodSprite* far = placeFood(battle::kExpFood, {1005, 1005});
     eng::RefPtr<FoodSprite> keepExp(exp), keepHeart(heart);
 
     registry->doAi(eater);
