@@ -11,7 +11,7 @@
 namespace vantorel {
 
 namespace {
-constexpr float kShakeStep = 0.2f;
+constexpr double kShakeStep = 0.2;
 constexpr float kShakeSwing = 0.03f;
 constexpr float kRockerRadius = 70.0f;
 constexpr const char* kRockerKnob = "img/run_move_point.png";
