@@ -1,5 +1,6 @@
 #include "data/DataManager.h"
 
+#include "app/SceneManager.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SettingsStore.h"
 #include "platform/SoundManager.h"
@@ -119,6 +120,43 @@ void DataManager::unLockSkinBuyedBySkinType(int type) {
 void DataManager::setNowUseSkinIndex(int index) {
     nowUseSkinIndex_ = index;
     store().setIntegerForKey(kNowUseSkinIndexKey, index);
+}
+
+void DataManager::grantGiftPack(int giftType) {
+    constexpr int kHeartItem = 1;
+    constexpr int kShieldItem = 2;
+    constexpr int kPackItems = 5;
+    SceneManager* router = SceneManager::getInstance();
+    switch (giftType) {
+        case 0:
+            router->showProp(true);
+            break;
+        case 1:
+            setDaojuNum(kShieldItem, kPackItems);
+            break;
+        case 2:
+        case 4:
+            unLockSkinBuyedBySkinType(giftType);
+            setDaojuNum(kShieldItem, kPackItems);
+            break;
+        case 3:
+        case 5:
+            unLockSkinBuyedBySkinType(giftType);
+            setDaojuNum(kHeartItem, kPackItems);
+            break;
+        case 6:
+            setDaojuNum(kHeartItem, kPackItems);
+            break;
+        case 7:
+            setDaojuNum(kHeartItem, kPackItems);
+            router->resurrectPlayer();
+            break;
+        default:
+            break;
+    }
+    // The resurrection has already resumed the match: its dialog only closes.
+    router->closeGiftLayer(giftType != 7);
+    router->refushShopScene(giftType >= 2 && giftType <= 5);
 }
 
 int DataManager::getRandomNameIndex() {

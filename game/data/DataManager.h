@@ -41,6 +41,10 @@ class DataManager {
     int getNowUseSkinIndex() const { return nowUseSkinIndex_; }
     void setNowUseSkinIndex(int index);
 
+    // Grants gift pack 0..7 (items, a skin, a fresh prop choice or the resurrection), then has
+    // the router close the gift dialog and, for the skin packs 2..5, rebuild the shop.
+    void grantGiftPack(int giftType);
+
     int getNameIndex() const { return nameIndex_; }
     // Steps the player's name to the next index, 15 wrapping to 1, and returns it.
     int getRandomNameIndex();
