@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "Archers.h"
 #include "BattlePictures.h"
 #include "ContactSheet.h"
 #include "Output.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     gen::writeSounds(out);
     gen::writeParticles(out);
     gen::writeBattlePictures(out);
+    gen::writeArcherContent(out);
     gen::writeUiPictures(out);
     std::printf("content generator: %zu pictures written to %s\n", out.pictures().size(), argv[1]);
     return 0;
