@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ class GameApplication : public eng::Application {
 
     // The search paths for a language code: "zh" gives the Chinese folders, anything else English.
     static std::vector<std::string> searchPathsFor(const std::string& languageCode);
+
+    // A fixed seed for the random source instead of the launch time, so that a run replays
+    // (autoplay, tests). Takes effect at launch.
+    void setRandomSeed(long seed) { seed_ = seed; }
+
+  private:
+    std::optional<long> seed_;
 };
 
 }  // namespace vantorel

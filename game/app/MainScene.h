@@ -28,8 +28,12 @@ class MainScene : public eng::Scene {
     const std::vector<std::string>& getLayerNames() const { return layerNames_; }
 
   private:
+    static constexpr const char* kRetireKey = "MainScene::retire";
+
     MainScene() = default;
     std::vector<std::string> layerNames_;
+    // Layers removed during this frame, freed at the next one (see removeLayerByName).
+    std::vector<eng::RefPtr<eng::Node>> retiredLayers_;
 };
 
 }  // namespace vantorel

@@ -1,13 +1,34 @@
 #include "app/SceneManager.h"
 
-#include "engine/app/Director.h"
-#include "engine/scene/Scene.h"
+#include "app/BaseLayer.h"
+#include "app/MainScene.h"
+#include "platform/HostBridge.h"
+#include "screens/GameLayer.h"
+#include "screens/GiftLayer.h"
+#include "screens/ShopLayer.h"
 
 namespace vantorel {
 
 namespace {
 SceneManager* gInstance = nullptr;
+constexpr const char* kMainLayer = "MainLayer";
 constexpr const char* kGameLayer = "GameLayer";
+constexpr const char* kGiftLayer = "GiftLayer";
+constexpr const char* kShopLayer = "ShopLayer";
+constexpr int kWelcomeGift = 6;
+
+void tellHostExitDialog(int show) {
+    // A host without the method is skipped silently.
+    HostBridge& host = getHostBridge();
+    if (host.hasMethod("setIsShowExitDialog"))
+        host.setIsShowExitDialog(show);
+}
+
+// The layer of that name when it really is of that class; anything else counts as absent.
+template <class T>
+T* findAs(const SceneManager& router, const char* name) {
+    return dynamic_cast<T*>(router.findLayer(name));
+}
 }  // namespace
 
 SceneManager* SceneManager::getInstance() {
@@ -25,21 +46,84 @@ void SceneManager::destroyInstance() {
 }
 
 eng::Node* SceneManager::findLayer(const char* name) const {
-    eng::Director* director = eng::Director::getInstanceIfExists();
-    if (!director || !director->getRunningScene())
+    MainScene* root = MainScene::getRootScene();
+    if (!root || !name)
         return nullptr;
-    return director->getRunningScene()->getChildByName(name);
+    return root->getChildByName(name);
 }
 
-// The battle screen does not exist yet: until it does, these find no layer and do nothing.
-void SceneManager::updateArcherExpLv(int, int, int, bool) {
-    (void)findLayer(kGameLayer);
+void SceneManager::addLayer(BaseLayer* layer) {
+    MainScene* root = MainScene::getRootScene();
+    if (!root || !layer)
+        return;
+    // Held here: the caller's reference may be the old screen's, which goes away below.
+    eng::RefPtr<BaseLayer> keep(layer);
+    root->removeAllLayer();
+    root->addLayer(layer);
+    if (layer->getName() == kMainLayer) {
+        // The pack offer greets the player every time the main menu is shown.
+        addDialog(GiftLayer::createLayer(kWelcomeGift).get());
+        tellHostExitDialog(1);
+    } else if (layer->getName() == kGameLayer) {
+        // The battle screen handles the back key itself.
+        tellHostExitDialog(0);
+    }
 }
+
+void SceneManager::addDialog(BaseLayer* layer) {
+    MainScene* root = MainScene::getRootScene();
+    if (root && layer)
+        root->addLayer(layer);
+}
+
+void SceneManager::removeLayerByName(const char* name) {
+    MainScene* root = MainScene::getRootScene();
+    if (root && name)
+        root->removeLayerByName(name);
+}
+
 void SceneManager::showResurrection() {
-    (void)findLayer(kGameLayer);
+    if (GameLayer* game = findAs<GameLayer>(*this, kGameLayer))
+        game->showResurrection();
 }
-void SceneManager::showProp(bool) {
-    (void)findLayer(kGameLayer);
+
+void SceneManager::resurrectPlayer() {
+    if (GameLayer* game = findAs<GameLayer>(*this, kGameLayer))
+        game->playerResurrection();
+}
+
+void SceneManager::gameOver() {
+    if (GameLayer* game = findAs<GameLayer>(*this, kGameLayer))
+        game->gameOver(false);
+}
+
+void SceneManager::recoveryGame() {
+    if (GameLayer* game = findAs<GameLayer>(*this, kGameLayer)) {
+        game->gamePause(false);
+        game->refush();
+    }
+}
+
+void SceneManager::updateArcherExpLv(int level, int exp, int score, bool levelUp) {
+    if (GameLayer* game = findAs<GameLayer>(*this, kGameLayer)) {
+        game->updateArcherExpLv(level, exp, score, levelUp);
+        game->refush();
+    }
+}
+
+void SceneManager::showProp(bool show) {
+    if (GameLayer* game = findAs<GameLayer>(*this, kGameLayer))
+        game->showProp(show);
+}
+
+void SceneManager::closeGiftLayer(bool followUp) {
+    if (GiftLayer* gift = findAs<GiftLayer>(*this, kGiftLayer))
+        gift->closeLayer(followUp);
+}
+
+void SceneManager::refushShopScene(bool rebuild) {
+    if (ShopLayer* shop = findAs<ShopLayer>(*this, kShopLayer))
+        shop->refush(rebuild);
 }
 
 }  // namespace vantorel
