@@ -58,7 +58,7 @@ CapeFit capeFit(int skin) {
         case 4:
             return {-32, 46};  // the tails hang from the headband knot
         case 5:
-            return {-30, 56};
+            return {-26, 48};
         default:
             return {-19, 36};
     }

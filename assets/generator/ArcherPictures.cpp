@@ -368,7 +368,7 @@ Canvas cape(int skin) {
         }
         case 3: {  // a long cape with a gold hem that ripples at the end
             Canvas c(42, 56);
-            std::vector<Point> edge{{41, 9}, {41, 47}};
+            std::vector<Point> edge{{41, 12}, {41, 44}};
             for (int i = 0; i <= 8; ++i) {
                 float y = 54.0f - 6.5f * static_cast<float>(i);
                 edge.push_back({(i % 2 ? 5.0f : 2.0f), y});
@@ -386,16 +386,18 @@ Canvas cape(int skin) {
             glossy(c, fx::strokes({{44, 16}, {32, 21}, {18, 19}, {4, 26}}, 5.0f), look.trim, 1.3f);
             return c;
         }
-        case 5: {  // a long royal cape edged with spotted white fur
-            Canvas c(56, 70);
-            Shape s = polygon({{55, 8}, {55, 62}, {6, 69}, {1, 35}, {6, 1}});
+        case 5: {  // a long royal cape, flaring out behind, edged with spotted white fur
+            Canvas c(48, 62);
+            Shape s = polygon({{47, 14}, {47, 48}, {22, 57}, {5, 61}, {1, 31}, {5, 1}, {22, 5}});
             glossy(c, s, look.dark, 2.0f);
-            Shape fur = fx::intersect(s, unite(rect(0, 0, 9, 70), rect(48, 0, 8, 70)));
+            c.fill(line({30, 14}, {12, 10}, 1.2f), darken(look.dark, 0.25f));
+            c.fill(line({30, 48}, {12, 52}, 1.2f), darken(look.dark, 0.25f));
+            Shape fur = fx::intersect(s, unite(rect(0, 0, 8, 62), rect(41, 0, 7, 62)));
             c.fill(fur, look.trim);
-            for (float y = 8; y <= 62; y += 9) {
-                c.fill(ellipse({5, y}, 1.0f, 1.8f), kInk);
-                c.fill(ellipse({52, y + 4}, 1.0f, 1.8f), kInk);
-            }
+            for (float y = 6; y <= 56; y += 8.5f)
+                c.fill(ellipse({4.5f, y}, 1.0f, 1.8f), kInk);
+            for (float y = 18; y <= 44; y += 8.5f)
+                c.fill(ellipse({44.5f, y}, 1.0f, 1.8f), kInk);
             return c;
         }
         default: {  // a short hooded cloak
