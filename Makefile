@@ -22,9 +22,15 @@ asan:
 bench: build
 	@build/$(PRESET)/vantorel_bench
 
-run:
-	@echo "The game is not built yet: only the engine core exists so far." >&2
-	@exit 1
+# With a display the game opens its window; without one it says so and plays a short
+# headless demo instead.
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		build/$(PRESET)/vantorel $(ARGS); \
+	else \
+		echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running a 10-second headless demo."; \
+		build/$(PRESET)/vantorel --frames 600 $(ARGS); \
+	fi
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
