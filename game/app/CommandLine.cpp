@@ -35,12 +35,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        if (name == "--help" || name == "-h") {
-            o.help = true;
-            continue;
-        }
-        if (name == "--version") {
-            o.version = true;
+        if (name == "--help" || name == "-h" || name == "--version") {
+            if (value) {
+                result.error = "option '" + name + "' takes no value";
+                return result;
+            }
+            (name == "--version" ? o.version : o.help) = true;
             continue;
         }
         if (name != "--lang" && name != "--profile" && name != "--seed" && name != "--frames") {

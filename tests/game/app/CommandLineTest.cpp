@@ -1,0 +1,133 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/game/app/AppTestSupport.h"
+
+namespace vantorel::test {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLineTest, UnderstandsEveryOptionInBothSpellings) {
+    const ParsedCommandLine parsed = parseCommandLine(
+        {"--lang", "zh", "--profile=/tmp/p", "--seed", "-12", "--frames=300", "--help"});
+    ASSERT_EQ(parsed.error, "");
+    const LaunchOptions& o = parsed.options;
+    EXPECT_EQ(o.language, "zh");
+    EXPECT_EQ(o.profileDir, "/tmp/p");
+    EXPECT_EQ(o.seed, -12);
+    EXPECT_EQ(o.frames, 300);
+    EXPECT_TRUE(o.help);
+    EXPECT_FALSE(o.version);
+
+    const ParsedCommandLine none = parseCommandLine({});
+    EXPECT_EQ(none.error, "");
+    EXPECT_FALSE(none.options.language || none.options.profileDir || none.options.seed ||
+                 none.options.frames || none.options.help || none.options.version);
+    EXPECT_TRUE(parseCommandLine({"--version"}).options.version);
+    EXPECT_EQ(parseCommandLine({"--frames", "0"}).options.frames, 0);
+}
+
+TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
+    struct Case {
+        Args args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--fullscreen"}, "--fullscreen"},
+        {{"play"}, "play"},
+        {{"--lang"}, "--lang"},
+        {{"--lang="}, "--lang"},
+        {{"--profile", ""}, "--profile"},
+        {{"--seed", "abc"}, "abc"},
+        {{"--seed", "12x"}, "12x"},
+        {{"--seed", "99999999999999999999999"}, "--seed"},
+        {{"--frames", "-1"}, "-1"},
+        {{"--frames=1.5"}, "1.5"},
+        {{"--frames"}, "--frames"},
+        {{"--help=yes"}, "--help"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const std::string error = parseCommandLine(c.args).error;
+        EXPECT_NE(error, "");
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, TheUsageNamesEveryOption) {
+    const std::string usage = usageText("vantorel");
+    for (const char* option : {"--help", "--version", "--lang", "--profile", "--seed", "--frames"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+class ProgramTest : public AppTest {
+  protected:
+    int run(const Args& args) { return runProgram(args, out, err); }
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(ProgramTest, HelpAndVersionAnswerWithoutStartingTheGame) {
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_EQ(out.str(), usageText("vantorel"));
+    EXPECT_EQ(err.str(), "");
+
+    out.str("");
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(out.str(), std::string("vantorel ") + kProgramVersion + "\n");
+    EXPECT_EQ(getStartedApplication(), nullptr);
+    EXPECT_EQ(MainScene::getRootScene(), nullptr);
+}
+
+TEST_F(ProgramTest, ABadLineExitsWithTwoAndSaysWhy) {
+    EXPECT_EQ(run({"--frames", "many"}), 2);
+    EXPECT_NE(err.str().find("many"), std::string::npos);
+    EXPECT_NE(err.str().find("--help"), std::string::npos);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(getStartedApplication(), nullptr);
+}
+
+TEST_F(ProgramTest, FramesRunTheGameHeadlessInTheChosenLanguageAndProfile) {
+    const std::string profile = tmp_ / "chosen-profile";
+    eng::test::ScopedEnv restoreProfile{"VANTOREL_PROFILE_DIR", nullptr};
+    EXPECT_EQ(run({"--frames", "30", "--seed", "7", "--lang", "zh", "--profile", profile}), 0);
+    EXPECT_EQ(err.str(), "");
+
+    EXPECT_NE(getStartedApplication(), nullptr);
+    EXPECT_EQ(eng::Director::getInstance()->getTotalFrames(), 30u);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), MainScene::getRootScene());
+    EXPECT_EQ(shownLayers(), (std::vector<std::string>{"MainLayer", "GiftLayer"}));
+    EXPECT_EQ(eng::FileUtils::getInstance().getSearchPaths().back(), "data_zh");
+    ASSERT_NE(std::getenv("VANTOREL_PROFILE_DIR"), nullptr);
+    EXPECT_EQ(std::string(std::getenv("VANTOREL_PROFILE_DIR")), profile);
+    EXPECT_EQ(eng::SettingsStore::defaultFilePath(), profile + "/settings.json");
+}
+
+TEST_F(ProgramTest, TheSameSeedPlaysTheSameFrames) {
+    auto drawAfter = [this](const Args& args) {
+        resetGameSingletons();
+        eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
+        EXPECT_EQ(run(args), 0);
+        return eng::randomFloat();
+    };
+    const float first = drawAfter({"--seed", "99", "--frames", "10"});
+    EXPECT_EQ(drawAfter({"--seed", "99", "--frames", "10"}), first);
+    EXPECT_NE(drawAfter({"--seed", "100", "--frames", "10"}), first);
+}
+
+TEST_F(ProgramTest, WithoutFramesItRunsInRealTimeUntilStopped) {
+    std::atomic<bool> stop{true};  // already asked to stop: launches, then returns at once
+    EXPECT_EQ(runProgram({"--seed", "1"}, out, err, &stop), 0);
+    EXPECT_NE(MainScene::getRootScene(), nullptr);
+    EXPECT_EQ(eng::Director::getInstance()->getTotalFrames(), 0u);
+}
+
+}  // namespace
+}  // namespace vantorel::test
