@@ -120,13 +120,11 @@ TEST_F(SpriteManagerTest, APopulatedMatchHasThePlayerNineRivalsAnd280Pellets) {
         EXPECT_EQ(pellet->getTexture(), batch->getTexture());
         EXPECT_TRUE(isFree(pellet->getPosition()));
     }
-    // The map's own content is complete (the archers' pictures are another matter).
-    for (const auto& line : log_.lines) {
-        for (const char* file : {"map/map.tmx", "map/fangkuai.png", "map/zhangai.png",
-                                 "img/jingyan.png", "img/xue.png"}) {
-            EXPECT_EQ(line.text.find(file), std::string::npos) << line.text;
-        }
-    }
+    // Whole archers from the shipped content: nothing was missing.
+    for (const auto& a : registry().getArchers())
+        EXPECT_NE(a->getBody(), nullptr) << a->getArcherId();
+    for (const auto& line : log_.lines)
+        ADD_FAILURE() << line.tag << ": " << line.text;
 }
 
 TEST_F(SpriteManagerTest, ComputerArchersDrawEverySkinAndArrowTypeButTheFourth) {
