@@ -1,15 +1,10 @@
 #pragma once
 
 // A fixture for the archer and arrow tests: a fresh director and running scene, a private
-// profile, the shipped tables and pictures, and small animations and a battle map of our own
-// so that bone names, animation numbers, arrow outlines and the one obstacle are known here.
-//
-// Fixture content (a folder searched before the shipped content):
-//   Archer01..Archer05: bones "body" and "throw" (3 weapon slots); 19 animations of 0.3 s
-//   zidantexiao: one bone; 5 animations of 0.3 s
-//   effect: bone "head" showing a 40 x 10 picture centred 20 points ahead, so an arrow's
-//           outline is x 0..40, y -5..5 in its own space; 7 animations
-//   map/map.tmx: 39 x 39 tiles of 72 points, one obstacle at (1008, 1008), 72 x 72
+// profile, and the shipped tables, pictures and animations, searched as start-up lays them out.
+// Only the battle map is our own, so that the one obstacle is known here: a folder searched
+// before the shipped content holds map/map.tmx, 39 x 39 tiles of 72 points with one obstacle
+// at (1008, 1008), 72 x 72.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +70,12 @@ class ArcherTest : public EngineTest {
     }
 
     void TearDown() override {
+        // Every picture and animation the archers and arrows ask for exists. Text is not drawn
+        // here, so the missing font rasterizer is no fault.
+        for (const eng::test::LogLine& line : log_.lines) {
+            if (line.tag == "content" && line.text.find("no font rasterizer") == std::string::npos)
+                ADD_FAILURE() << "content problem: " << line.text;
+        }
         SpriteManager::destroyInstance();
         EngineTest::TearDown();
         resetGame();
@@ -178,73 +179,11 @@ class ArcherTest : public EngineTest {
     eng::test::TempDir profile_;
     eng::test::ScopedEnv profileEnv_{"VANTOREL_PROFILE_DIR", profile_.path().c_str()};
     eng::test::TempDir content_;
+    eng::test::LogCapture log_;
     eng::RefPtr<GameMap> map_;
 
   private:
-    void writePicture(const std::string& name, int width, int height) const {
-        eng::Image image;
-        image.width = width;
-        image.height = height;
-        image.pixels.assign(static_cast<std::size_t>(width * height * 4), 200);
-        std::string error;
-        std::filesystem::create_directories(std::filesystem::path(content_ / name).parent_path());
-        ASSERT_TRUE(eng::writePng(image, content_ / name, error)) << error;
-    }
-
-    static std::string frame(const char* name, int x, int w, int h) {
-        return std::string("<key>") + name + "</key><dict><key>x</key><integer>" +
-               std::to_string(x) + "</integer><key>y</key><integer>0</integer><key>w</key>" +
-               "<integer>" + std::to_string(w) + "</integer><key>h</key><integer>" +
-               std::to_string(h) + "</integer></dict>\n";
-    }
-
-    // `count` animations of 3 frames at 10 fps, each nudging `bone` a little.
-    static std::string animations(int count, const char* bone) {
-        std::string text = "[";
-        for (int i = 0; i < count; ++i) {
-            if (i > 0)
-                text += ",\n";
-            text += "{\"name\": \"a" + std::to_string(i) + "\", \"fps\": 10, \"frames\": 3, " +
-                    "\"bones\": {\"" + bone + "\": [{\"frame\": 0}, {\"frame\": 2, \"y\": 1}]}}";
-        }
-        return text + "]";
-    }
-
     void writeFixtureContent() const {
-        writePicture("parts.png", 112, 16);
-        eng::test::writeFile(
-            content_ / "parts.plist",
-            "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n"
-            "<key>texture</key><string>parts.png</string>\n<key>frames</key><dict>\n" +
-                frame("body.png", 0, 16, 16) + frame("bow0.png", 16, 8, 4) +
-                frame("bow1.png", 24, 8, 4) + frame("bow2.png", 32, 8, 4) +
-                frame("fx.png", 40, 16, 16) + frame("arrow.png", 56, 40, 10) +
-                "</dict></dict></plist>\n");
-        for (int type = 1; type <= 5; ++type) {
-            char name[32];
-            std::snprintf(name, sizeof name, "Archer%02d.ExportJson", type);
-            eng::test::writeFile(
-                content_ / name,
-                std::string("{\"atlases\": [\"parts.plist\"], \"bones\": [\n") +
-                    "{\"name\": \"body\", \"z\": 1, \"displays\": [\"body.png\"]},\n" +
-                    "{\"name\": \"throw\", \"x\": 10, \"z\": 2, \"displays\": [\"bow0.png\", "
-                    "\"bow1.png\", \"bow2.png\"]}],\n\"animations\": " +
-                    animations(19, "body") + "}\n");
-        }
-        eng::test::writeFile(content_ / "zidantexiao.ExportJson",
-                             std::string("{\"atlases\": [\"parts.plist\"], \"bones\": [\n") +
-                                 "{\"name\": \"fx\", \"displays\": [\"fx.png\"]}],\n" +
-                                 "\"animations\": " + animations(5, "fx") + "}\n");
-        // The arrow's picture does not move, so its outline is the same in every frame.
-        std::string effects = "[";
-        for (int i = 0; i < 7; ++i)
-            effects += std::string(i > 0 ? ",\n" : "") + "{\"name\": \"e" + std::to_string(i) +
-                       "\", \"fps\": 10, \"frames\": 3}";
-        eng::test::writeFile(
-            content_ / "effect.ExportJson",
-            std::string("{\"atlases\": [\"parts.plist\"], \"bones\": [\n") +
-                "{\"name\": \"head\", \"x\": 20, \"displays\": [\"arrow.png\"]}],\n" +
-                "\"animations\": " + effects + "]}\n");
         // The file measures y downward to the object's top: 2808 - 1008 - 72 = 1728.
         eng::test::writeFile(content_ / "map/map.tmx",
                              "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" "

@@ -167,28 +167,32 @@ TEST_F(BulletSpriteTest, ARoundArrowOffersACircleWhateverItsRotation) {
 }
 
 TEST_F(BulletSpriteTest, ABoxArrowOffersItsOutlineTurnedByItsDirection) {
-    // The fixture's arrow picture spans x 0..40, y -5..5 ahead of the arrow's position.
-    struct Row {
-        double direction;
-        eng::Vec2 front1, front2;  // corners 3 and 4, relative to the position
-    };
-    const std::vector<Row> rows = {
-        {0, {40, 5}, {40, -5}},
-        {90, {-5, 40}, {5, 40}},
-        {180, {-40, -5}, {-40, 5}},
-    };
     const eng::Vec2 at{300, 700};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.direction);
-        eng::RefPtr<BulletSprite> arrow = addArrow(0, degrees(row.direction), at);
-        // The outline itself is unrotated, whatever the node's rotation.
-        EXPECT_EQ(arrow->getCollisionRect(), eng::Rect(300, 695, 40, 10));
+    // The outline is the effect's, in the arrow's own unrotated space, moved to the arrow.
+    eng::RefPtr<BulletSprite> level = addArrow(0, 0.0f, at);
+    auto* effect = dynamic_cast<eng::Armature*>(level->getChildren().at(0).get());
+    ASSERT_NE(effect, nullptr);
+    const eng::Rect own = effect->getDisplayBoundingBox();
+    ASSERT_GT(own.size.width, 0.0f);
+    ASSERT_GT(own.getMaxX(), 0.0f) << "the head points along +x";
+    EXPECT_EQ(level->getCollisionRect(), eng::Rect(own.origin + at, own.size));
+
+    for (double direction : {0.0, 90.0, 180.0, 300.0}) {
+        SCOPED_TRACE(direction);
+        eng::RefPtr<BulletSprite> arrow = addArrow(0, degrees(direction), at);
+        // The node's rotation does not turn the outline it reports.
+        EXPECT_EQ(arrow->getCollisionRect(), level->getCollisionRect());
         const eng::RefPtr<OBBRect> shape = arrow->getOBBRect();
         ASSERT_FALSE(shape->isCircle());
-        EXPECT_NEAR(shape->getCorner(3).x, at.x + row.front1.x, 1e-3);
-        EXPECT_NEAR(shape->getCorner(3).y, at.y + row.front1.y, 1e-3);
-        EXPECT_NEAR(shape->getCorner(4).x, at.x + row.front2.x, 1e-3);
-        EXPECT_NEAR(shape->getCorner(4).y, at.y + row.front2.y, 1e-3);
+        // The front corners, (max x, max y) and (max x, min y), turned about the position.
+        const double c = std::cos(degrees(direction));
+        const double s = std::sin(degrees(direction));
+        const double x = own.getMaxX();
+        for (const auto& [corner, y] : {std::pair{3, own.getMaxY()}, std::pair{4, own.getMinY()}}) {
+            SCOPED_TRACE(corner);
+            EXPECT_NEAR(shape->getCorner(corner).x, at.x + x * c - y * s, 1e-3);
+            EXPECT_NEAR(shape->getCorner(corner).y, at.y + x * s + y * c, 1e-3);
+        }
     }
 }
 
