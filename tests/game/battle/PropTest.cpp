@@ -2,7 +2,9 @@
 
 #include <tuple>
 
+#include "screens/GameLayer.h"
 #include "tests/game/battle/BattleTestSupport.h"
+#include "tests/game/screens/MenuScreensFixture.h"
 
 namespace vantorel {
 namespace {
@@ -164,6 +166,41 @@ TEST_F(PropTest, ResurrectionEndsTheEffectsButKeepsTheArrowTypeAndHearts) {
     EXPECT_FALSE(after.walksThrough);
     EXPECT_FALSE(after.arrowsPass);
     EXPECT_EQ(after.maxHp, capacity);
+}
+
+// With the real battle screen: whatever is picked, the choice closes.
+class PropPanelTest : public test::MenuScreensTest {
+  protected:
+    void SetUp() override {
+        MenuScreensTest::SetUp();
+        launch();
+        SceneManager::getInstance()->addLayer(GameLayer::createLayer(1).get());
+        settle();
+        game = layer<GameLayer>("GameLayer");
+        ASSERT_NE(game, nullptr);
+        panel = find(game->getLayoutRoot(), "panel_prop");
+        ASSERT_NE(panel, nullptr);
+    }
+
+    GameLayer* game = nullptr;
+    eng::Node* panel = nullptr;
+};
+
+TEST_F(PropPanelTest, EveryPickClosesTheChoiceEvenWhenItChangesNothing) {
+    ArcherSprite* me = game->getPlayerArcher();
+    SpriteManager* registry = SpriteManager::getInstance();
+    while (me->getMaxHp() <= 7)
+        registry->getProp(12);
+    const int capacity = me->getMaxHp();
+
+    for (int prop : {12, 0, 6, 13, -1, 14}) {
+        SCOPED_TRACE(prop);
+        SceneManager::getInstance()->showProp(true);
+        ASSERT_TRUE(panel->isVisible());
+        registry->getProp(prop);
+        EXPECT_FALSE(panel->isVisible());
+    }
+    EXPECT_EQ(me->getMaxHp(), capacity) << "prop 12 at full capacity adds nothing";
 }
 
 }  // namespace
