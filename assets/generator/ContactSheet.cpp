@@ -37,7 +37,8 @@ constexpr int kSheetWidth = 2048;
 constexpr int kMargin = 24;
 constexpr int kGap = 14;
 constexpr float kThumb = 200;  // longest side of a picture's thumbnail
-constexpr float kPose = 132;   // longest side of an animation pose
+constexpr float kPose = 76;    // longest side of an animation pose
+constexpr int kPosesPerStrip = 8;
 constexpr float kStill = 300;  // longest side of a particle still
 
 const Rgba kPaper = rgb(0xF4F5F7);
@@ -367,6 +368,71 @@ eng::AffineTransform onto(Point box, float minX, float maxY, float scale) {
     return {scale, 0, 0, -scale, box.x - minX * scale, box.y + maxY * scale};
 }
 
+// One animation as a strip of poses under its title: every frame of a short animation, and
+// evenly spaced frames (the first and the last among them) of a long one, all at one scale.
+void addAnimationStrip(Sheet& sheet, eng::Armature& armature, const eng::AnimationData& animation,
+                       int index) {
+    // Each frame is posed fresh from the start, so poses do not depend on stepping errors.
+    auto pose = [&](int frame) {
+        armature.play(index, 0.0f, true);
+        armature.update(static_cast<float>(frame) / animation.fps);
+    };
+    eng::Rect bounds;
+    bool any = false;
+    for (int f = 0; f < animation.frameCount; ++f) {
+        pose(f);
+        eng::Rect box = armature.getDisplayBoundingBox();
+        if (box.size.width <= 0 && box.size.height <= 0)
+            continue;
+        bounds = any ? bounds.unionWith(box) : box;
+        any = true;
+    }
+    if (!any)
+        bounds = eng::Rect(-8, -8, 16, 16);
+    constexpr float kPad = 3;
+    float longest = std::max({bounds.size.width, bounds.size.height, 1.0f});
+    float scale = std::min(1.5f, (kPose - 2 * kPad) / longest);
+    float w = std::ceil(bounds.size.width * scale + 2 * kPad);
+    float h = std::ceil(bounds.size.height * scale + 2 * kPad);
+
+    std::vector<int> frames;
+    int shown = std::min(animation.frameCount, kPosesPerStrip);
+    for (int i = 0; i < shown; ++i)
+        frames.push_back(shown == 1 ? 0 : i * (animation.frameCount - 1) / (shown - 1));
+
+    char text[160];
+    std::snprintf(text, sizeof text, "%d %s  (%d frames at %g fps)", index, animation.name.c_str(),
+                  animation.frameCount, animation.fps);
+    auto title = std::make_shared<eng::Image>(textImage(text, 12, kInk));
+    struct Pose {
+        std::shared_ptr<eng::Image> picture, number;
+    };
+    std::vector<Pose> poses;
+    for (int f : frames) {
+        pose(f);
+        Canvas picture(static_cast<int>(w), static_cast<int>(h));
+        CanvasRenderer renderer(picture);
+        armature.visit(renderer, onto({kPad, kPad}, bounds.getMinX(), bounds.getMaxY(), scale),
+                       255);
+        poses.push_back({std::make_shared<eng::Image>(picture.toImage()),
+                         std::make_shared<eng::Image>(textImage(std::to_string(f), 10, kFaint))});
+    }
+    constexpr int kSpacing = 4;
+    int stripW =
+        std::max(title->width, static_cast<int>(poses.size()) * (static_cast<int>(w) + kSpacing));
+    int stripH = 16 + static_cast<int>(h) + 2 + 12;
+    Point p = sheet.place(stripW, stripH);
+    sheet.draw([=](Canvas& c) {
+        c.blit(*title, static_cast<int>(p.x), static_cast<int>(p.y));
+        for (std::size_t i = 0; i < poses.size(); ++i) {
+            Point box{p.x + static_cast<float>(i) * (w + kSpacing), p.y + 16};
+            checker(c, box, w, h);
+            c.blit(*poses[i].picture, static_cast<int>(box.x), static_cast<int>(box.y));
+            c.blit(*poses[i].number, static_cast<int>(box.x), static_cast<int>(box.y + h + 2));
+        }
+    });
+}
+
 void addAnimations(Sheet& sheet, const std::string& relative) {
     sheet.line(relative, 16, kInk, 8);
     LogCapture log;
@@ -382,44 +448,10 @@ void addAnimations(Sheet& sheet, const std::string& relative) {
         sheet.line("does not load: " + log.last(), 12, kError);
         return;
     }
-    for (int index = 0; index < armature->getAnimationCount(); ++index) {
-        const eng::AnimationData& animation = data->animations[static_cast<std::size_t>(index)];
-        char title[160];
-        std::snprintf(title, sizeof title, "%d  %s  (%d frames at %g fps)", index,
-                      animation.name.c_str(), animation.frameCount, animation.fps);
-        sheet.line(title, 12, kFaint, 2);
-        // Each frame is posed fresh from the start, so poses do not depend on stepping errors.
-        auto pose = [&](int frame) {
-            armature->play(index, 0.0f, true);
-            armature->update(static_cast<float>(frame) / animation.fps);
-        };
-        eng::Rect bounds;
-        bool any = false;
-        for (int f = 0; f < animation.frameCount; ++f) {
-            pose(f);
-            eng::Rect box = armature->getDisplayBoundingBox();
-            if (box.size.width <= 0 && box.size.height <= 0)
-                continue;
-            bounds = any ? bounds.unionWith(box) : box;
-            any = true;
-        }
-        if (!any)
-            bounds = eng::Rect(-8, -8, 16, 16);
-        constexpr float kPad = 4;
-        float longest = std::max({bounds.size.width, bounds.size.height, 1.0f});
-        float scale = std::min(2.0f, (kPose - 2 * kPad) / longest);
-        float w = std::ceil(bounds.size.width * scale + 2 * kPad);
-        float h = std::ceil(bounds.size.height * scale + 2 * kPad);
-        for (int f = 0; f < animation.frameCount; ++f) {
-            pose(f);
-            auto picture = std::make_shared<Canvas>(static_cast<int>(w), static_cast<int>(h));
-            CanvasRenderer renderer(*picture);
-            armature->visit(renderer, onto({kPad, kPad}, bounds.getMinX(), bounds.getMaxY(), scale),
-                            255);
-            captionedCell(sheet, picture, w, h, {{std::to_string(f), kFaint}});
-        }
-        sheet.breakRow();
-    }
+    for (int index = 0; index < armature->getAnimationCount(); ++index)
+        addAnimationStrip(sheet, *armature, data->animations[static_cast<std::size_t>(index)],
+                          index);
+    sheet.breakRow();
 }
 
 // Particle files share the ".plist" ending with atlases; an effect is one with an emission rate.
@@ -497,12 +529,13 @@ void addParticles(Sheet& sheet, const std::string& relative) {
 }  // namespace
 
 int writeContactSheet(const std::string& contentFolder, const std::string& outPng) {
-    fs::path root(contentFolder);
     std::error_code ec;
-    if (!fs::is_directory(root, ec)) {
+    if (!fs::is_directory(contentFolder, ec)) {
         std::fprintf(stderr, "contact sheet: %s is not a folder\n", contentFolder.c_str());
         return 1;
     }
+    // The engine's file lookup wants the content root as a full path.
+    fs::path root = fs::absolute(contentFolder).lexically_normal();
     eng::installSdlImageDecoder();
     eng::installSdlFontRasterizer();
     // As the game sets them up (in English), so descriptions find what they name.
