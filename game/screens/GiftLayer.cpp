@@ -136,7 +136,7 @@ void GiftLayer::dealButtonClick(eng::Widget* sender) {
 }
 
 void GiftLayer::closeLayer(bool followUp) {
-    // One close per dialog: a repeat would remove a second dialog and resume or end twice.
+    // Already on its way out: closing again would only restart the shrink.
     if (closing_)
         return;
     closing_ = true;
