@@ -8,30 +8,162 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/MainScene.h"
+#include "app/SceneManager.h"
 #include "battle/ArcherSprite.h"
 #include "battle/GameMap.h"
+#include "battle/SpriteManager.h"
+#include "data/DataManager.h"
+#include "engine/animation/AnimationRegistry.h"
+#include "engine/app/Director.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/backends/sdl/SdlFontRasterizer.h"
+#include "engine/backends/sdl/SdlImageCodec.h"
+#include "engine/content/ContentError.h"
 #include "engine/input/KeyCode.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/TextureCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "engine/text/DigitLabel.h"
+#include "engine/text/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
+#include "platform/SoundManager.h"
+#include "platform/UIUtils.h"
 #include "screens/GiftLayer.h"
 #include "screens/JoyStick.h"
 #include "screens/MainLayer.h"
 #include "screens/PropNode.h"
-#include "tests/game/screens/MenuScreensFixture.h"
+#include "tests/engine/platform/PlatformTestSupport.h"
 
 namespace vantorel {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kTwoPi = static_cast<float>(2.0 * std::numbers::pi);
+constexpr long kSeed = 20240917;
 
-class GameLayerTest : public test::MenuScreensTest {
+// The game as start-up leaves it on an English device (real content, a private profile, a
+// recording audio engine, a fixed seed), with every singleton reset on both sides of a test.
+class GameLayerTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+        resetAll();
+        eng::clearReportedContentErrors();
+        eng::installSdlImageDecoder();
+        eng::installSdlFontRasterizer();
+        eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
+        eng::FileUtils::getInstance().setSearchPaths(
+            {"music", "img", "figure", "ui", "effect", "prop", "data", "img_en"});
+        auto recorder = std::make_unique<eng::RecordingAudioEngine>();
+        audio = recorder.get();
+        eng::setAudioEngine(std::move(recorder));
+        eng::seedRandom(kSeed);
+        director = eng::Director::getInstance();
+    }
+    void TearDown() override {
+        resetAll();
+        eng::setAudioEngine(nullptr);
+        eng::AnimationRegistry::destroyInstance();
+        eng::SpriteFrameCache::destroyInstance();
+        eng::TextureCache::destroyInstance();
+        eng::setFontRasterizer(nullptr);
+        eng::FileUtils::destroyInstance();
+    }
+
+    // The scene first: its layers' destructors still reach the singletons.
+    static void resetAll() {
+        MainScene::destroyRootScene();
+        eng::Director::destroyInstance();
+        SceneManager::destroyInstance();
+        SpriteManager::destroyInstance();
+        SoundManager::destroyInstance();
+        DataManager::destroyInstance();
+        eng::SettingsStore::destroyInstance();
+    }
+    // For a table of cases in one test: the next case starts the game anew.
+    void restart(bool freshProfile) {
+        resetAll();
+        if (freshProfile)
+            std::filesystem::remove_all(tmp_ / "profile");
+        director = eng::Director::getInstance();
+    }
+
+    // As start-up does: the root scene opens on the main menu and its pack offer.
+    void launch() {
+        director->runScene(MainScene::createScene());
+        settle();
+    }
+    // Long enough for a dialog's 0.2 s grow or shrink and the removal after it.
+    void settle() { step(30); }
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i)
+            director->drawFrame(kDt);
+    }
+
+    template <class T>
+    T* layer(const char* name) const {
+        return dynamic_cast<T*>(SceneManager::getInstance()->findLayer(name));
+    }
+    int countLayers(const std::string& name) const {
+        int count = 0;
+        for (const eng::RefPtr<eng::Node>& child : MainScene::getRootScene()->getChildren())
+            count += child->getName() == name ? 1 : 0;
+        return count;
+    }
+    template <class T = eng::Node>
+    static T* find(eng::Node* root, const std::string& name) {
+        return dynamic_cast<T*>(UIUtils::seekNodeByName(root, name));
+    }
+
+    // The middle of a node on the canvas.
+    static eng::Vec2 centreOf(const eng::Node* node) {
+        const eng::Size size = node->getContentSize();
+        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+    eng::InputDispatcher& input() { return director->getInputDispatcher(); }
+    void tap(const eng::Node* node) {
+        ASSERT_NE(node, nullptr);
+        input().touchBegan(kFinger, centreOf(node));
+        input().touchEnded(kFinger, centreOf(node));
+    }
+    void tapNamed(eng::Node* root, const std::string& name) {
+        eng::Node* node = find(root, name);
+        ASSERT_NE(node, nullptr) << name;
+        tap(node);
+    }
+
+    int clickSounds() const {
+        int count = 0;
+        for (const eng::AudioEvent& event : audio->eventsOfKind(eng::AudioEventKind::PlayEffect))
+            count += event.path.find("anniu_1.mp3") != std::string::npos ? 1 : 0;
+        return count;
+    }
+    // Warnings and errors logged since the match began.
+    std::vector<std::string> problems() const {
+        std::vector<std::string> lines;
+        for (const eng::test::LogLine& line : log_.lines)
+            if (line.priority >= eng::LogPriority::Warn)
+                lines.push_back(line.tag + ": " + line.text);
+        return lines;
+    }
+    int storedInt(const std::string& key, int fallback) const {
+        eng::SettingsStore reader(tmp_ / "profile/settings.json");
+        return reader.getIntegerForKey(key, fallback);
+    }
+
     // Launches, then starts a match from the main menu's router call, as the start buttons do.
     GameLayer* startMatch(int fireMode) {
         launch();
@@ -56,10 +188,6 @@ class GameLayerTest : public test::MenuScreensTest {
         return image ? image->getPicture().getName() : "<missing " + name + ">";
     }
 
-    void step(int frames) {
-        for (int i = 0; i < frames; ++i)
-            director->drawFrame(kDt);
-    }
     // Long frame runs for the clock: the registry's archers stand still (the screen itself is
     // not paused), so nobody dies and frames stay cheap.
     void freezeArchers() { SpriteManager::getInstance()->pauseAllArcher(true); }
@@ -90,12 +218,40 @@ class GameLayerTest : public test::MenuScreensTest {
     }
 
     DataManager& profile() const { return DataManager::getInstance(); }
+
+    static constexpr int kFinger = 0;
+    eng::test::TempDir tmp_;
+    eng::test::ScopedEnv profileEnv_{"VANTOREL_PROFILE_DIR", (tmp_ / "profile").c_str()};
+    eng::test::LogCapture log_;
+    eng::Director* director = nullptr;
+    eng::RecordingAudioEngine* audio = nullptr;  // owned by the engine's audio slot
 };
+
+// The layout kind a built node is, by its class.
+std::string kindOf(const eng::Node* node) {
+    if (dynamic_cast<const eng::Button*>(node))
+        return "button";
+    if (dynamic_cast<const eng::ImageView*>(node))
+        return "image";
+    if (dynamic_cast<const eng::ProgressBar*>(node))
+        return "progress";
+    if (dynamic_cast<const eng::Panel*>(node))
+        return "panel";
+    if (dynamic_cast<const eng::DigitLabel*>(node))
+        return "digits";
+    if (dynamic_cast<const eng::TextLabel*>(node))
+        return "text";
+    return "node";
+}
 
 // --- The layout -----------------------------------------------------------------------------
 
 TEST_F(GameLayerTest, TheLayoutHoldsEveryNodeOfTheScreenAndLoadsWithoutAReport) {
-    const std::vector<test::NamedNode> nodes = {
+    struct NamedNode {
+        const char* name;
+        const char* kind;
+    };
+    const NamedNode nodes[] = {
         {"panel_pause", "panel"},
         {"img_pause", "image"},
         {"panel_over", "panel"},
@@ -112,6 +268,7 @@ TEST_F(GameLayerTest, TheLayoutHoldsEveryNodeOfTheScreenAndLoadsWithoutAReport) 
         {"btn_pause_continue", "button"},
         {"btn_over_main", "button"},
         {"btn_over_replay", "button"},
+        {"loadingBar_exp", "progress"},
         {"atlasLabel_lv", "digits"},
         {"atlasLabel_time", "digits"},
         {"atlasLabel_daoju_1", "digits"},
@@ -131,8 +288,14 @@ TEST_F(GameLayerTest, TheLayoutHoldsEveryNodeOfTheScreenAndLoadsWithoutAReport) 
         {"img_over_score", "image"},
         {"img_over_bestscore", "image"},
     };
-    eng::RefPtr<eng::Node> file = test::expectLayout("GameLayer.csb", nodes, log_);
+    eng::RefPtr<eng::Node> file = eng::loadLayout("GameLayer.csb");
     ASSERT_NE(file, nullptr);
+    EXPECT_EQ(problems(), std::vector<std::string>{});
+    for (const NamedNode& n : nodes) {
+        eng::Node* found = find(file.get(), n.name);
+        ASSERT_NE(found, nullptr) << n.name;
+        EXPECT_EQ(kindOf(found), n.kind) << n.name;
+    }
     for (const char* dialog : {"panel_pause", "panel_over"}) {
         eng::Node* root = find(file.get(), dialog);
         ASSERT_NE(root, nullptr);
@@ -286,9 +449,7 @@ TEST_F(GameLayerTest, GameOverRecordsTheMatchOnceEvenWhenReachedTwice) {
     const RecordCase cases[] = {{500, 320, "500"}, {100, 320, "320"}};
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.bestBefore);
-        resetAll();
-        director = eng::Director::getInstance();
-        std::filesystem::remove_all(tmp_ / "profile");
+        restart(true);
         profile().setBestScore(c.bestBefore);
         profile().setTotalKillNum(6);
         GameLayer* match = startMatch(1);
@@ -384,7 +545,9 @@ TEST_F(GameLayerTest, TheBadgeAndBarShowLevelAndExperience) {
 TEST_F(GameLayerTest, TheHeartItemIsSpentOnlyWhenItRefills) {
     GameLayer* match = startMatch(1);
     freezeRivals();
+    const int clicks = clickSounds();
     tapNode("btn_daoju_1");  // hearts full: nothing to refill
+    EXPECT_EQ(clickSounds(), clicks + 1);
     EXPECT_EQ(match->getHeartItemCount(), 1);
     EXPECT_EQ(label("atlasLabel_daoju_1"), "1");
     EXPECT_EQ(profile().getDaojuNum(1), 1);
@@ -425,9 +588,7 @@ TEST_F(GameLayerTest, AnItemAtZeroPausesTheMatchAndClaimingItsPackResumesWithFre
     const Case cases[] = {{"btn_daoju_1", 1, 6}, {"btn_daoju_2", 2, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        resetAll();
-        director = eng::Director::getInstance();
-        std::filesystem::remove_all(tmp_ / "profile");
+        restart(true);
         profile().setDaojuNum(c.item, -1);
         GameLayer* match = startMatch(1);
         tapNode(c.button);
@@ -467,7 +628,9 @@ TEST_F(GameLayerTest, FireModeOneShootsOnlyWhenTheFingerLiftsOnTheButton) {
     const eng::Vec2 on = centreOf(shoot);
     const eng::Vec2 off{480.0f, 40.0f};
 
+    const int clicks = clickSounds();
     input().touchBegan(1, on);
+    EXPECT_EQ(clickSounds(), clicks + 1);
     EXPECT_FLOAT_EQ(shoot->getScale(), 0.95f);
     EXPECT_FALSE(justShot(player())) << "a press shot";
     step(30);
@@ -517,8 +680,7 @@ TEST_F(GameLayerTest, PausingStopsTheClockAndTheArchersUntilContinue) {
     };
     for (const Case c : {Case{"btn_set", false}, Case{"back key", true}}) {
         SCOPED_TRACE(c.how);
-        resetAll();
-        director = eng::Director::getInstance();
+        restart(false);
         GameLayer* match = startMatch(1);
         step(1);
         input().keyReleased(eng::KeyCode::Space);  // not a key the screen takes
@@ -562,8 +724,7 @@ TEST_F(GameLayerTest, ReplayStartsANewMatchWithTheSameFireModeAndMainGoesToTheMe
                           {"btn_over_main", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        resetAll();
-        director = eng::Director::getInstance();
+        restart(false);
         GameLayer* match = startMatch(2);
         step(30);
         if (c.fromOver)
@@ -613,8 +774,7 @@ TEST_F(GameLayerTest, ThePlayersDeathOffersResurrectionEveryTimeAndTheGrantResum
 TEST_F(GameLayerTest, NoOfferComesWhilePausedOrAfterTheEnd) {
     for (const bool over : {false, true}) {
         SCOPED_TRACE(over ? "over" : "paused");
-        resetAll();
-        director = eng::Director::getInstance();
+        restart(false);
         GameLayer* match = startMatch(1);
         if (over)
             match->gameOver(true);

@@ -10,8 +10,9 @@
 
 #include "engine/input/Touch.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+#include "platform/UIUtils.h"
 #include "tests/game/battle/BattleTestSupport.h"
-#include "tests/game/screens/MenuScreensFixture.h"
 
 namespace vantorel {
 namespace {
@@ -48,12 +49,12 @@ class PropNodeTest : public test::BattleTest {
 };
 
 TEST_F(PropNodeTest, TheLayoutHoldsATouchableFrameAndThreeCellsOfWhichOnlyTheMiddleShows) {
-    test::expectLayout("PropNode.csb",
-                       {{"img_prop", "image"},
-                        {"img_prop_1", "image"},
-                        {"img_prop_2", "image"},
-                        {"img_prop_3", "image"}},
-                       log_);
+    eng::RefPtr<eng::Node> file = eng::loadLayout("PropNode.csb");
+    ASSERT_NE(file, nullptr);
+    for (const char* name : {"img_prop", "img_prop_1", "img_prop_2", "img_prop_3"})
+        EXPECT_NE(dynamic_cast<eng::ImageView*>(UIUtils::seekNodeByName(file.get(), name)), nullptr)
+            << name;
+    EXPECT_EQ(contentErrors(), std::vector<std::string>{});
 
     reel->setPropId(4);
     for (int i = 0; i < 40; ++i)
