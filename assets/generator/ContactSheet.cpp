@@ -238,7 +238,7 @@ void checker(Canvas& c, Point p, float w, float h, bool dark = false) {
     });
 }
 
-// A picture, or a drawn pose, over its caption lines.
+// A picture, or a particle still, over its caption lines.
 void captionedCell(Sheet& sheet, std::shared_ptr<Canvas> picture, float w, float h,
                    const std::vector<std::pair<std::string, eng::Color4B>>& caption,
                    bool darkBackground = false) {

@@ -137,8 +137,8 @@ class LowPass {
 };
 
 // --- The tune ------------------------------------------------------------------------------
-// C major, I-V-vi-IV twice with the second half turning to the dominant in the last bar, so
-// bar eight leans back into bar one.
+// C major: I-V-vi-IV, then I-V-IV-V, so bar eight ends on the dominant and leans back into
+// bar one.
 
 struct Chord {
     int root;  // MIDI note of the bass root
@@ -158,8 +158,8 @@ constexpr Chord kChords[kBars] = {
 struct Note {
     int bar, step, length, midi;
 };
-// The melody: a rising call in bars 1-4, an answer an octave-reaching higher in bars 5-8, and a
-// run up from B4 at the very end that lands on the E5 the loop starts with.
+// The melody: a rising call in bars 1-4, an answer reaching higher in bars 5-8, and a run up
+// from B4 at the very end that lands on the E5 the loop starts with.
 constexpr Note kMelody[] = {
     {0, 0, 2, 76},  {0, 2, 2, 79},  {0, 4, 4, 84},  {0, 8, 2, 83},  {0, 10, 2, 81}, {0, 12, 4, 79},
     {1, 0, 2, 74},  {1, 2, 2, 79},  {1, 4, 4, 83},  {1, 8, 2, 81},  {1, 10, 2, 79}, {1, 12, 4, 74},
