@@ -102,10 +102,10 @@ TEST_F(MatchSimulationTest, AMinuteOfPlay) {
     ASSERT_FALSE(registry->getZhangaiRects().empty()) << "the real map has obstacles";
 
     struct Watch {
-        eng::Vec2 spawn;
+        eng::Vec2 last;
         float firstFacing = 0;
         bool moved = false, turned = false, shot = false, wounded = false;
-        int deaths = 0, respawns = 0, startLevel = 1;
+        int deaths = 0, respawns = 0;
         int diedAtFrame = -1;
         eng::Vec2 diedAt;
         float lastHp = 0;
@@ -113,7 +113,7 @@ TEST_F(MatchSimulationTest, AMinuteOfPlay) {
     };
     std::vector<Watch> watch(kArchers);
     for (int i = 0; i < kArchers; ++i) {
-        watch[i].spawn = archer(i)->getPosition();
+        watch[i].last = archer(i)->getPosition();
         watch[i].firstFacing = archer(i)->getDirection();
         watch[i].lastHp = archer(i)->getHp();
     }
@@ -157,8 +157,11 @@ TEST_F(MatchSimulationTest, AMinuteOfPlay) {
         } else {
             drivePlayer(frame);
         }
-        if (frame == 2400)
+        if (frame == 2400) {
+            // From here on every arrow passes obstacles, so archers behind them get hit too.
             registry->getProp(8);
+            EXPECT_TRUE(player()->getIsBulletCQ());
+        }
         director->drawFrame(kDt);
 
         for (BulletSprite* arrow : arrowsOnMap()) {
@@ -200,7 +203,10 @@ TEST_F(MatchSimulationTest, AMinuteOfPlay) {
                     if (deep.containsPoint(p))
                         ++insideObstacle;
                 }
-            w.moved |= p.distance(w.spawn) > 100;
+            // A step, not a respawn's jump.
+            const float moved = p.distance(w.last);
+            w.moved |= w.wasAlive && moved > 0 && moved <= a->getSpeedRate() + 0.001f;
+            w.last = p;
             w.turned |= a->getDirection() != w.firstFacing;
             if (a->getIsAlive() && a->getHp() < w.lastHp)
                 w.wounded = true;
