@@ -317,6 +317,10 @@ std::map<std::string, std::string> filesUnder(const fs::path& root) {
 }
 
 TEST(ContentGeneratorTest, TwoRunsWriteTheSameBytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitized generator needs minutes per run; the default build makes this check.
+    GTEST_SKIP() << "generation is too slow under the sanitizers";
+#endif
     ASSERT_TRUE(fs::exists(kGenerator)) << kGenerator;
     eng::test::ScratchDir scratch;
     const std::string first = scratch / "first", second = scratch / "second";
