@@ -1,5 +1,7 @@
 #include "app/MainScene.h"
 
+#include <utility>
+
 #include "app/BaseLayer.h"
 #include "app/SceneManager.h"
 #include "screens/MainLayer.h"
@@ -7,34 +9,33 @@
 namespace vantorel {
 
 namespace {
-// The process-wide reference: the root scene is never replaced.
-eng::RefPtr<MainScene>& rootScene() {
-    static eng::RefPtr<MainScene> root;
-    return root;
-}
+// The process-wide reference. Held by a plain retained pointer, never freed at exit: the
+// scene's nodes must not be torn down after the engine's own singletons are gone.
+MainScene* gRootScene = nullptr;
 }  // namespace
 
 MainScene* MainScene::createScene() {
-    eng::RefPtr<MainScene>& root = rootScene();
-    if (root)
-        return root.get();
+    if (gRootScene)
+        return gRootScene;
     // Stored before anything else: the first screen is added through the router, which looks
     // the root scene up.
-    root = eng::RefPtr<MainScene>(new MainScene());
-    root->init();
+    gRootScene = new MainScene();
+    gRootScene->retain();
+    gRootScene->init();
     SceneManager::getInstance()->addLayer(MainLayer::createLayer().get());
-    return root.get();
+    return gRootScene;
 }
 
 MainScene* MainScene::getRootScene() {
-    return rootScene().get();
+    return gRootScene;
 }
 
 void MainScene::destroyRootScene() {
-    eng::RefPtr<MainScene>& root = rootScene();
-    if (root)
-        root->retiredLayers_.clear();
-    root = nullptr;
+    MainScene* root = std::exchange(gRootScene, nullptr);
+    if (!root)
+        return;
+    root->retiredLayers_.clear();
+    root->release();
 }
 
 void MainScene::addLayer(BaseLayer* layer) {
