@@ -46,13 +46,22 @@ bool decodePngSizeOnly(std::span<const std::uint8_t> bytes, eng::Image& out, std
     return true;
 }
 
-// A profile of its own, so the benchmark never touches the player's.
-void useScratchProfile() {
-    static const std::string dir = [] {
+// A profile of its own, so the benchmark never touches the player's; removed at exit.
+struct ScratchProfile {
+    ScratchProfile() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX");
-        return std::string(mkdtemp(pattern.data()));
-    }();
-    setenv("VANTOREL_PROFILE_DIR", dir.c_str(), 1);
+        dir = mkdtemp(pattern.data());
+        setenv("VANTOREL_PROFILE_DIR", dir.c_str(), 1);
+    }
+    ~ScratchProfile() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string dir;
+};
+
+void useScratchProfile() {
+    static ScratchProfile profile;
 }
 
 // A well-armed player: three forward arrows, three backward, three volleys (18 arrows a shot).
