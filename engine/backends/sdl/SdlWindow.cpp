@@ -1,0 +1,105 @@
+#include "engine/backends/sdl/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+
+#include "engine/platform/Log.h"
+
+namespace eng {
+
+struct SdlWindowView::Impl {
+    SDL_Window* window = nullptr;
+    ~Impl() {
+        if (window)
+            SDL_DestroyWindow(window);
+        // Balances the init in create(): SDL counts the users of each subsystem.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, Size size, bool fullscreen) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logMessage(LogPriority::Error, "window", "no video: %s", SDL_GetError());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int width = std::max(1, static_cast<int>(std::lround(size.width)));
+    const int height = std::max(1, static_cast<int>(std::lround(size.height)));
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, flags);
+    if (!impl->window) {
+        logMessage(LogPriority::Error, "window", "cannot open a window: %s", SDL_GetError());
+        return nullptr;
+    }
+    // Nothing smaller than this stays playable; the design is stretched, not cropped.
+    SDL_SetWindowMinimumSize(impl->window, 320, 180);
+    RefPtr<SdlWindowView> view(new SdlWindowView(title, size, std::move(impl)));
+    view->syncFrameSize();
+    return view;
+}
+
+SdlWindowView::SdlWindowView(std::string title, Size frameSize, std::unique_ptr<Impl> impl)
+    : View(std::move(title), frameSize), impl_(std::move(impl)) {}
+
+SdlWindowView::~SdlWindowView() = default;
+
+void SdlWindowView::setFullscreen(bool fullscreen) {
+    if (fullscreen == isFullscreen())
+        return;
+    if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        logMessage(LogPriority::Warn, "window", "fullscreen switch failed: %s", SDL_GetError());
+    syncFrameSize();
+}
+
+bool SdlWindowView::isFullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindowView::syncFrameSize() {
+    int width = 0;
+    int height = 0;
+    // The renderer's output is what gets drawn; before a renderer exists, the window's own
+    // drawable size, and without either the window size.
+    if (SDL_Renderer* renderer = SDL_GetRenderer(impl_->window)) {
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+    } else {
+        SDL_GetWindowSizeInPixels(impl_->window, &width, &height);
+    }
+    if (width <= 0 || height <= 0)
+        SDL_GetWindowSize(impl_->window, &width, &height);
+    if (width <= 0 || height <= 0)
+        return;
+    const Size frame{static_cast<float>(width), static_cast<float>(height)};
+    if (frame.width != getFrameSize().width || frame.height != getFrameSize().height)
+        setFrameSize(frame);
+}
+
+Size SdlWindowView::getWindowSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(impl_->window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 SdlWindowView::windowPointToDesign(Vec2 point) const {
+    const Size window = getWindowSize();
+    const Size frame = getFrameSize();
+    if (window.width <= 0.0f || window.height <= 0.0f)
+        return framePointToDesign(point);
+    return framePointToDesign(
+        {point.x * frame.width / window.width, point.y * frame.height / window.height});
+}
+
+void* SdlWindowView::nativeWindow() const {
+    return impl_->window;
+}
+
+unsigned SdlWindowView::windowId() const {
+    return SDL_GetWindowID(impl_->window);
+}
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/app/View.h"
+
+namespace eng {
+
+// A desktop window as the engine's view: resizable, with desktop fullscreen on request. Its
+// frame size is the drawable size in pixels, kept up to date by syncFrameSize() (the desktop
+// loop calls it when the window changes size), so the design keeps filling the window.
+class SdlWindowView final : public View {
+  public:
+    // Opens and shows the window; null (with SDL's reason on the log) when it can't.
+    static RefPtr<SdlWindowView> create(const std::string& title, Size size,
+                                        bool fullscreen = false);
+    ~SdlWindowView() override;
+
+    // Desktop fullscreen: the window covers its screen at the screen's own mode.
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+
+    // Reads the drawable size back into the frame size.
+    void syncFrameSize();
+    // The window's own size in screen coordinates (mouse positions are in these), which differs
+    // from the frame size on high-density screens.
+    Size getWindowSize() const;
+    // A point in window coordinates as a design point.
+    Vec2 windowPointToDesign(Vec2 point) const;
+
+    // The SDL_Window, for the other SDL backends.
+    void* nativeWindow() const;
+    // SDL's id of the window, to match window events.
+    unsigned windowId() const;
+
+  private:
+    struct Impl;
+    SdlWindowView(std::string title, Size frameSize, std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/base/Vec2.h"
+#include "engine/input/KeyCode.h"
+
+namespace eng {
+
+class InputDispatcher;
+
+// Game controller inputs, named after the common controller layout.
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    LeftTrigger,
+    RightTrigger,
+};
+enum class PadStick { Left, Right };
+
+// Keys and controller inputs that act as fingers on the touch screen, for players without one.
+// The game says where each finger lands; this only presses, moves and lifts synthetic touches
+// through the InputDispatcher, so a screen cannot tell them from real fingers.
+//
+//  - A hold finger is down while any of its inputs is held, at the point asked for when it went
+//    down.
+//  - A tap finger presses and lifts at once each time one of its inputs goes down.
+//  - A stick finger is pressed at its centre when a direction is first held and moved to
+//    centre + reach x direction. The direction is the sum of the held direction keys, normalised
+//    so that a diagonal reaches as far as a straight push, plus a controller stick's deflection
+//    (length 0..1, kept as it is), at most 1 long. It lifts when nothing is held.
+//
+// Points are asked for only when a finger goes down, in design points. A provider that returns
+// nothing (its target is not on screen) leaves the finger up until its inputs are let go and
+// pressed again. Touch ids start at kFirstTouchId, clear of real fingers.
+class VirtualFingers {
+  public:
+    using PointProvider = std::function<std::optional<Vec2>()>;
+    static constexpr int kFirstTouchId = 1000;
+
+    // Each returns the finger's number for the bind calls.
+    int addHoldFinger(PointProvider at);
+    int addTapFinger(PointProvider at);
+    int addStickFinger(PointProvider centre, float reach);
+
+    // A key or button drives a hold or tap finger; a key direction or pad stick a stick finger.
+    void bindKey(KeyCode key, int finger);
+    void bindKeyDirection(KeyCode key, int stickFinger, Vec2 direction);
+    void bindPadButton(PadButton button, int finger);
+    void bindPadStick(PadStick stick, int stickFinger);
+    // Forgets every finger and binding; fingers that are down are lifted first.
+    void clear(InputDispatcher& input);
+
+    // --- Backend feed; each returns whether the input drives a finger ------------------------
+    // Repeats of a held input change nothing.
+    bool keyChanged(KeyCode key, bool down, InputDispatcher& input);
+    bool padButtonChanged(PadButton button, bool down, InputDispatcher& input);
+    // Deflection with y up; (0, 0) is the stick at rest.
+    bool padStickMoved(PadStick stick, Vec2 deflection, InputDispatcher& input);
+    // Cancels every finger that is down and forgets held inputs: after focus is lost the
+    // releases would never arrive.
+    void releaseAll(InputDispatcher& input);
+
+    // --- State ------------------------------------------------------------------------------
+    bool isDown(int finger) const;
+    // Where the finger is now; nothing while it is up.
+    std::optional<Vec2> locationOf(int finger) const;
+    int touchIdOf(int finger) const { return kFirstTouchId + finger; }
+    std::size_t fingerCount() const { return fingers_.size(); }
+
+  private:
+    enum class Kind { Hold, Tap, Stick };
+    enum class Source { Key, PadButton, PadStick };
+
+    struct Finger {
+        Kind kind = Kind::Hold;
+        PointProvider provider;
+        float reach = 0.0f;
+        bool down = false;
+        bool refused = false;  // the provider had no point; wait until everything is let go
+        Vec2 origin;
+        Vec2 location;
+    };
+    struct Binding {
+        Source source = Source::Key;
+        int code = 0;  // KeyCode, PadButton or PadStick
+        int finger = 0;
+        Vec2 direction;  // key directions only
+        bool held = false;
+        Vec2 deflection;  // pad sticks only
+    };
+
+    int addFinger(Kind kind, PointProvider provider, float reach);
+    void bind(Source source, int code, int finger, Vec2 direction);
+    bool inputChanged(Source source, int code, bool down, Vec2 deflection, InputDispatcher& input);
+    void settle(int finger, InputDispatcher& input);
+
+    std::vector<Finger> fingers_;
+    std::vector<Binding> bindings_;
+};
+
+}  // namespace eng
