@@ -4,12 +4,14 @@
 
 #include <charconv>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "app/GameApplication.h"
 #include "app/StartHook.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/SettingsStore.h"
 
 namespace vantorel {
 
@@ -35,12 +37,20 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        if (name == "--help" || name == "-h" || name == "--version") {
+        if (name == "--help" || name == "-h" || name == "--version" || name == "--headless" ||
+            name == "--windowed" || name == "--fullscreen") {
             if (value) {
                 result.error = "option '" + name + "' takes no value";
                 return result;
             }
-            (name == "--version" ? o.version : o.help) = true;
+            if (name == "--version")
+                o.version = true;
+            else if (name == "--headless")
+                o.headless = true;
+            else if (name == "--windowed" || name == "--fullscreen")
+                o.fullscreen = name == "--fullscreen";
+            else
+                o.help = true;
             continue;
         }
         if (name != "--lang" && name != "--profile" && name != "--seed" && name != "--frames") {
@@ -88,32 +98,40 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
 std::string usageText(const std::string& programName) {
     return "Usage: " + programName +
            " [options]\n"
-           "Runs Vantorel without a window.\n"
+           "Plays Vantorel in a window, or without one when there is no display.\n"
            "\n"
            "  --help          show this text and exit\n"
            "  --version       show the version and exit\n"
+           "  --windowed      open in a window (the default)\n"
+           "  --fullscreen    open fullscreen (F11 or Alt+Enter switches while playing)\n"
+           "  --headless      run without a window even when there is a display\n"
            "  --lang CODE     play in this language (\"zh\" for Chinese, else English)\n"
-           "  --profile DIR   keep the player's profile in DIR\n"
+           "  --profile DIR   keep the player's profile (and screenshots) in DIR\n"
            "  --seed N        seed the random source with N instead of the time\n"
-           "  --frames N      step N frames, then exit\n";
+           "  --frames N      run N frames, then exit\n"
+           "\n"
+           "Keys: WASD or arrows move, Space or J shoots, 1 and 2 use the items, Escape pauses,\n"
+           "F3 shows the frame rate, F12 saves a screenshot. A game controller works too.\n";
 }
 
-int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const std::atomic<bool>* stop) {
-    const ParsedCommandLine parsed = parseCommandLine(args);
+std::optional<int> answerWithoutGame(const ParsedCommandLine& parsed, std::ostream& out,
+                                     std::ostream& err) {
     if (!parsed.error.empty()) {
         err << "vantorel: " << parsed.error << "\nTry 'vantorel --help'.\n";
         return 2;
     }
-    const LaunchOptions& options = parsed.options;
-    if (options.help) {
+    if (parsed.options.help) {
         out << usageText("vantorel");
         return 0;
     }
-    if (options.version) {
+    if (parsed.options.version) {
         out << "vantorel " << kProgramVersion << '\n';
         return 0;
     }
+    return std::nullopt;
+}
+
+GameApplication* startGame(const LaunchOptions& options) {
     if (options.language)
         eng::setLanguageOverride(*options.language);
     // The settings store reads its folder from the environment when it is first used.
@@ -124,6 +142,20 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     GameApplication* application = getStartedApplication();
     if (options.seed)
         application->setRandomSeed(*options.seed);
+    return application;
+}
+
+std::string profileFolder() {
+    return std::filesystem::path(eng::SettingsStore::defaultFilePath()).parent_path().string();
+}
+
+int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const std::atomic<bool>* stop) {
+    const ParsedCommandLine parsed = parseCommandLine(args);
+    if (const std::optional<int> answered = answerWithoutGame(parsed, out, err))
+        return *answered;
+    const LaunchOptions& options = parsed.options;
+    GameApplication* application = startGame(options);
 
     eng::HeadlessRunner runner(*application);
     if (!runner.launch()) {

@@ -113,7 +113,8 @@ struct SdlRenderer::Impl {
             return;
         name = info.name ? info.name : "";
         software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || name == "software";
-        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The software renderer accepts the vsync flag but copies to the window at once.
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software;
         // The software renderer blends fastest from the layout of its target; accelerated
         // ones list their native layout first.
         textureFormat = 0;

@@ -1,0 +1,76 @@
+#include "app/DesktopControls.h"
+
+#include "app/SceneManager.h"
+#include "engine/input/VirtualFingers.h"
+#include "engine/scene/Node.h"
+#include "platform/UIUtils.h"
+
+namespace vantorel::desktop_controls {
+
+namespace {
+
+constexpr const char* kBattleLayer = "GameLayer";
+constexpr const char* kJoystickPanel = "panel_joystick";
+// Where the battle screen puts the stick's centre inside its panel.
+const eng::Vec2 kStickCentreInPanel{140.0f, 100.0f};
+
+// A finger can only press what is shown.
+bool shown(const eng::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible())
+            return false;
+    return true;
+}
+
+eng::Node* battleNode(const std::string& name) {
+    eng::Node* battle = SceneManager::getInstance()->findLayer(kBattleLayer);
+    if (!battle)
+        return nullptr;
+    eng::Node* node = UIUtils::seekNodeByName(battle, name);
+    return shown(node) ? node : nullptr;
+}
+
+}  // namespace
+
+std::optional<eng::Vec2> joystickCentre() {
+    eng::Node* panel = battleNode(kJoystickPanel);
+    if (!panel)
+        return std::nullopt;
+    return panel->convertToWorldSpace(kStickCentreInPanel);
+}
+
+std::optional<eng::Vec2> controlCentre(const std::string& name) {
+    eng::Node* node = battleNode(name);
+    if (!node)
+        return std::nullopt;
+    const eng::Size size = node->getContentSize();
+    return node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+}
+
+void bind(eng::VirtualFingers& fingers) {
+    const int stick = fingers.addStickFinger([] { return joystickCentre(); }, kStickReach);
+    const struct {
+        eng::KeyCode key;
+        eng::Vec2 direction;
+    } directions[] = {
+        {eng::KeyCode::W, {0, 1}},     {eng::KeyCode::Up, {0, 1}},    {eng::KeyCode::S, {0, -1}},
+        {eng::KeyCode::Down, {0, -1}}, {eng::KeyCode::A, {-1, 0}},    {eng::KeyCode::Left, {-1, 0}},
+        {eng::KeyCode::D, {1, 0}},     {eng::KeyCode::Right, {1, 0}},
+    };
+    for (const auto& d : directions)
+        fingers.bindKeyDirection(d.key, stick, d.direction);
+    fingers.bindPadStick(eng::PadStick::Left, stick);
+
+    const int shoot = fingers.addHoldFinger([] { return controlCentre("btn_shoot"); });
+    fingers.bindKey(eng::KeyCode::Space, shoot);
+    fingers.bindKey(eng::KeyCode::J, shoot);
+    fingers.bindPadButton(eng::PadButton::A, shoot);
+    fingers.bindPadButton(eng::PadButton::RightTrigger, shoot);
+
+    const int heart = fingers.addTapFinger([] { return controlCentre("btn_daoju_1"); });
+    fingers.bindKey(eng::KeyCode::Digit1, heart);
+    const int shield = fingers.addTapFinger([] { return controlCentre("btn_daoju_2"); });
+    fingers.bindKey(eng::KeyCode::Digit2, shield);
+}
+
+}  // namespace vantorel::desktop_controls
