@@ -59,7 +59,7 @@ struct SpriteManagerTestAccess {
 namespace test {
 
 // Every game singleton the battle touches, so each match starts from nothing.
-inline void resetGameSingletons() {
+inline void resetBattleSingletons() {
     SpriteManager::destroyInstance();
     DataManager::destroyInstance();
     SceneManager::destroyInstance();
@@ -86,7 +86,7 @@ class BattleTest : public EngineTest {
 
     void SetUp() override {
         EngineTest::SetUp();
-        resetGameSingletons();
+        resetBattleSingletons();
         eng::clearReportedContentErrors();
         eng::installSdlImageDecoder();
         eng::installSdlFontRasterizer();
@@ -97,7 +97,7 @@ class BattleTest : public EngineTest {
 
     void TearDown() override {
         endMatch();
-        resetGameSingletons();
+        resetBattleSingletons();
         eng::AnimationRegistry::destroyInstance();
         eng::SpriteFrameCache::destroyInstance();
         eng::TextureCache::destroyInstance();
