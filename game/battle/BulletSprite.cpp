@@ -97,7 +97,7 @@ eng::Rect BulletSprite::getCollisionRect() const {
     return {box.origin + position, box.size};
 }
 
-eng::RefPtr<OBBRect> BulletSprite::getOBBRect() const {
+OBBRect BulletSprite::getOBBRect() const {
     if (radius_ > 0.0f)
         return OBBRect::createOBBCircle(radius_, getPosition());
     return OBBRect::createOBBRect(getCollisionRect(), getPosition(), direction_);

@@ -31,7 +31,7 @@ class BulletSprite : public eng::Node {
     // The effect's bounding box in the arrow's own (unrotated) space, moved by its position.
     eng::Rect getCollisionRect() const;
     // A circle for round arrows, else the collision box turned by the direction.
-    eng::RefPtr<OBBRect> getOBBRect() const;
+    OBBRect getOBBRect() const;
     float getRadius() const { return radius_; }
     float getAttNum() const { return static_cast<float>(damage_); }
     float getDirection() const { return direction_; }

@@ -4,15 +4,15 @@
 
 namespace vantorel {
 
-eng::RefPtr<OBBRect> OBBRect::createOBBRect(const eng::Rect& box, eng::Vec2 pivot, float angle) {
-    eng::RefPtr<OBBRect> shape(new OBBRect());
-    shape->initRect(box, pivot, angle);
+OBBRect OBBRect::createOBBRect(const eng::Rect& box, eng::Vec2 pivot, float angle) {
+    OBBRect shape;
+    shape.initRect(box, pivot, angle);
     return shape;
 }
 
-eng::RefPtr<OBBRect> OBBRect::createOBBCircle(float radius, eng::Vec2 centre) {
-    eng::RefPtr<OBBRect> shape(new OBBRect());
-    shape->initCircle(radius, centre);
+OBBRect OBBRect::createOBBCircle(float radius, eng::Vec2 centre) {
+    OBBRect shape;
+    shape.initCircle(radius, centre);
     return shape;
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "engine/base/Rect.h"
-#include "engine/base/Ref.h"
 
 namespace vantorel {
 
 // The shape of an arrow at one moment: an oriented box (only its four rotated corners are
-// kept) or a circle. Built for one collision test and dropped after it.
-class OBBRect : public eng::Ref {
+// kept) or a circle. Built for every live arrow in every frame and dropped after its test, so it
+// is a plain value on the stack rather than a shared object on the heap.
+class OBBRect {
   public:
+    OBBRect() = default;
+
     // The source box turned by `angle` radians (counter-clockwise) about `pivot`.
-    static eng::RefPtr<OBBRect> createOBBRect(const eng::Rect& box, eng::Vec2 pivot, float angle);
-    static eng::RefPtr<OBBRect> createOBBCircle(float radius, eng::Vec2 centre);
+    static OBBRect createOBBRect(const eng::Rect& box, eng::Vec2 pivot, float angle);
+    static OBBRect createOBBCircle(float radius, eng::Vec2 centre);
 
     void initRect(const eng::Rect& box, eng::Vec2 pivot, float angle);
     void initCircle(float radius, eng::Vec2 centre);
@@ -28,8 +30,6 @@ class OBBRect : public eng::Ref {
     bool overlaps(const eng::Rect& rect) const;
 
   private:
-    OBBRect() = default;
-
     eng::Vec2 corner1_, corner2_, corner3_, corner4_;
     eng::Vec2 centre_;
     float radius_ = 0.0f;

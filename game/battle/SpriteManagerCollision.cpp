@@ -84,13 +84,13 @@ void SpriteManager::createBullet(eng::Vec2 position, float direction, int bullet
 }
 
 bool SpriteManager::checkBulletCollision(BulletSprite* bullet) {
-    const eng::RefPtr<OBBRect> shape = bullet->getOBBRect();
+    const OBBRect shape = bullet->getOBBRect();
 
     // The player's prop lets every arrow in flight through, the rivals' arrows too.
     const bool passesObstacles = playerArcher_ && playerArcher_->getIsBulletCQ();
     if (!passesObstacles) {
         for (const eng::RefPtr<ZhangaiRect>& obstacle : zhangaiRects_) {
-            if (shape->overlaps(obstacle->getRealRect()))
+            if (shape.overlaps(obstacle->getRealRect()))
                 return true;
         }
     }
@@ -101,10 +101,10 @@ bool SpriteManager::checkBulletCollision(BulletSprite* bullet) {
         ArcherSprite* victim = archers_[i].get();
         if (victim->getArcherId() == shooterId)
             continue;
-        if (!shape->overlaps(victim->getCollisionRect()))
+        if (!shape.overlaps(victim->getCollisionRect()))
             continue;
 
-        if (shape->isCircle()) {
+        if (shape.isCircle()) {
             const bool killed = victim->getDamage(bullet->getAttNum());
             if (killed && playerArcher_ && shooterId == playerArcher_->getArcherId()) {
                 playerArcher_->addExp(kCircleKillScore);

@@ -159,10 +159,10 @@ TEST_F(BulletSpriteTest, ARoundArrowOffersACircleWhateverItsRotation) {
     for (double direction : {0.0, 37.0, 200.0}) {
         SCOPED_TRACE(direction);
         eng::RefPtr<BulletSprite> arrow = addArrow(1, degrees(direction), {300, 700});
-        const eng::RefPtr<OBBRect> shape = arrow->getOBBRect();
-        ASSERT_TRUE(shape->isCircle());
-        EXPECT_EQ(shape->getCentre(), eng::Vec2(300, 700));
-        EXPECT_EQ(shape->getRadius(), 20.0f);
+        const OBBRect shape = arrow->getOBBRect();
+        ASSERT_TRUE(shape.isCircle());
+        EXPECT_EQ(shape.getCentre(), eng::Vec2(300, 700));
+        EXPECT_EQ(shape.getRadius(), 20.0f);
     }
 }
 
@@ -182,16 +182,16 @@ TEST_F(BulletSpriteTest, ABoxArrowOffersItsOutlineTurnedByItsDirection) {
         eng::RefPtr<BulletSprite> arrow = addArrow(0, degrees(direction), at);
         // The node's rotation does not turn the outline it reports.
         EXPECT_EQ(arrow->getCollisionRect(), level->getCollisionRect());
-        const eng::RefPtr<OBBRect> shape = arrow->getOBBRect();
-        ASSERT_FALSE(shape->isCircle());
+        const OBBRect shape = arrow->getOBBRect();
+        ASSERT_FALSE(shape.isCircle());
         // The front corners, (max x, max y) and (max x, min y), turned about the position.
         const double c = std::cos(degrees(direction));
         const double s = std::sin(degrees(direction));
         const double x = own.getMaxX();
         for (const auto& [corner, y] : {std::pair{3, own.getMaxY()}, std::pair{4, own.getMinY()}}) {
             SCOPED_TRACE(corner);
-            EXPECT_NEAR(shape->getCorner(corner).x, at.x + x * c - y * s, 1e-3);
-            EXPECT_NEAR(shape->getCorner(corner).y, at.y + x * s + y * c, 1e-3);
+            EXPECT_NEAR(shape.getCorner(corner).x, at.x + x * c - y * s, 1e-3);
+            EXPECT_NEAR(shape.getCorner(corner).y, at.y + x * s + y * c, 1e-3);
         }
     }
 }

@@ -28,9 +28,9 @@ class CollisionTest : public test::BattleTest {
     // Puts the arrow's head at `point`: the middle of its front edge for a box, the centre for
     // a circle. Whatever size the arrow's picture has, its tested part is then where we say.
     static void placeHead(BulletSprite* arrow, eng::Vec2 point) {
-        eng::RefPtr<OBBRect> shape = arrow->getOBBRect();
-        eng::Vec2 head = shape->isCircle() ? shape->getCentre()
-                                           : (shape->getCorner(3) + shape->getCorner(4)) * 0.5f;
+        OBBRect shape = arrow->getOBBRect();
+        eng::Vec2 head =
+            shape.isCircle() ? shape.getCentre() : (shape.getCorner(3) + shape.getCorner(4)) * 0.5f;
         arrow->setPosition(arrow->getPosition() + (point - head));
     }
 

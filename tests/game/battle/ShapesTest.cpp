@@ -19,31 +19,31 @@ void expectNear(eng::Vec2 actual, eng::Vec2 expected) {
 TEST(OBBRectTest, AtAngleZeroTheCornersAreTheSourceBoxCorners) {
     // The pivot does not matter when nothing turns.
     auto box = OBBRect::createOBBRect({10, 20, 40, 6}, {3, 4}, 0.0f);
-    EXPECT_FALSE(box->isCircle());
-    EXPECT_EQ(box->getCorner(1), eng::Vec2(10, 26));  // (min x, max y)
-    EXPECT_EQ(box->getCorner(2), eng::Vec2(10, 20));  // (min x, min y)
-    EXPECT_EQ(box->getCorner(3), eng::Vec2(50, 26));  // (max x, max y)
-    EXPECT_EQ(box->getCorner(4), eng::Vec2(50, 20));  // (max x, min y)
-    EXPECT_EQ(box->getCentre(), eng::Vec2());
-    EXPECT_EQ(box->getRadius(), 0.0f);
+    EXPECT_FALSE(box.isCircle());
+    EXPECT_EQ(box.getCorner(1), eng::Vec2(10, 26));  // (min x, max y)
+    EXPECT_EQ(box.getCorner(2), eng::Vec2(10, 20));  // (min x, min y)
+    EXPECT_EQ(box.getCorner(3), eng::Vec2(50, 26));  // (max x, max y)
+    EXPECT_EQ(box.getCorner(4), eng::Vec2(50, 20));  // (max x, min y)
+    EXPECT_EQ(box.getCentre(), eng::Vec2());
+    EXPECT_EQ(box.getRadius(), 0.0f);
 }
 
 TEST(OBBRectTest, AQuarterTurnPointsTheHeadUp) {
     // An arrow from x 0 to 40 (head at 40), 10 wide, turned to face straight up.
     auto box = OBBRect::createOBBRect({0, -5, 40, 10}, {0, 0}, kHalfPi);
-    expectNear(box->getCorner(1), {-5, 0});
-    expectNear(box->getCorner(2), {5, 0});
-    expectNear(box->getCorner(3), {-5, 40});
-    expectNear(box->getCorner(4), {5, 40});
+    expectNear(box.getCorner(1), {-5, 0});
+    expectNear(box.getCorner(2), {5, 0});
+    expectNear(box.getCorner(3), {-5, 40});
+    expectNear(box.getCorner(4), {5, 40});
 }
 
 TEST(OBBRectTest, ACircleKeepsItsCentreAndRadiusAndNoCorners) {
     auto circle = OBBRect::createOBBCircle(12.5f, {7, -3});
-    EXPECT_TRUE(circle->isCircle());
-    EXPECT_EQ(circle->getCentre(), eng::Vec2(7, -3));
-    EXPECT_EQ(circle->getRadius(), 12.5f);
+    EXPECT_TRUE(circle.isCircle());
+    EXPECT_EQ(circle.getCentre(), eng::Vec2(7, -3));
+    EXPECT_EQ(circle.getRadius(), 12.5f);
     for (int corner = 1; corner <= 4; ++corner)
-        EXPECT_EQ(circle->getCorner(corner), eng::Vec2()) << corner;
+        EXPECT_EQ(circle.getCorner(corner), eng::Vec2()) << corner;
 }
 
 TEST(OBBRectTest, ACircleOverlapsWhenTheNearestPointOfTheRectangleIsWithinItsRadius) {
@@ -66,7 +66,7 @@ TEST(OBBRectTest, ACircleOverlapsWhenTheNearestPointOfTheRectangleIsWithinItsRad
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(OBBRect::createOBBCircle(c.radius, c.centre)->overlaps(rect), c.overlaps);
+        EXPECT_EQ(OBBRect::createOBBCircle(c.radius, c.centre).overlaps(rect), c.overlaps);
     }
 }
 
@@ -87,7 +87,7 @@ TEST(OBBRectTest, ABoxOverlapsOnlyThroughItsFrontCorners) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(OBBRect::createOBBRect(c.box, {0, 0}, 0.0f)->overlaps(rect), c.overlaps);
+        EXPECT_EQ(OBBRect::createOBBRect(c.box, {0, 0}, 0.0f).overlaps(rect), c.overlaps);
     }
 }
 
@@ -95,8 +95,8 @@ TEST(OBBRectTest, ATurnedBoxIsTestedAtItsTurnedFrontCorners) {
     // Pointing up from below the rectangle, the head reaches y 40 inside it; the same arrow at
     // angle 0 would have its head at x 40, y below the rectangle.
     const eng::Rect rect(-20, 30, 40, 40);
-    EXPECT_TRUE(OBBRect::createOBBRect({0, -5, 40, 10}, {0, 0}, kHalfPi)->overlaps(rect));
-    EXPECT_FALSE(OBBRect::createOBBRect({0, -5, 40, 10}, {0, 0}, 0.0f)->overlaps(rect));
+    EXPECT_TRUE(OBBRect::createOBBRect({0, -5, 40, 10}, {0, 0}, kHalfPi).overlaps(rect));
+    EXPECT_FALSE(OBBRect::createOBBRect({0, -5, 40, 10}, {0, 0}, 0.0f).overlaps(rect));
 }
 
 TEST(RotateByPointTest, TurnsCounterClockwiseAboutTheCentre) {
