@@ -332,6 +332,12 @@ struct SdlRenderer::Impl {
         }
     }
 
+    // SDL's software renderer turns upright geometry quads into copies, and gets those wrong
+    // when the texture is turned a quarter (its x axis drawn upright).
+    bool quarterTurned(const PixelQuad& q) const {
+        return software && std::fabs(q.ex.x) < 1e-3f && std::fabs(q.ey.y) < 1e-3f;
+    }
+
     // The visible quads of the run in one geometry call.
     void geometry(Upload& upload, std::span<const TexturedQuad> quads) {
         vertices.clear();
@@ -340,9 +346,19 @@ struct SdlRenderer::Impl {
             const PixelQuad q = toPixels(quad.transform, quad.area);
             if (quad.color.a == 0 || !visible(q))
                 continue;
+            if (quarterTurned(q)) {
+                // Drawing order is kept: what was gathered goes first.
+                flushGeometry(upload, count);
+                copyQuad(upload, quad, q);
+                continue;
+            }
             pushQuadVertices(upload, quad, q);
             ++count;
         }
+        flushGeometry(upload, count);
+    }
+
+    void flushGeometry(Upload& upload, std::size_t& count) {
         if (count == 0)
             return;
         ensureIndices(count);
@@ -354,6 +370,8 @@ struct SdlRenderer::Impl {
                            static_cast<int>(count * 6));
         ++stats.drawCalls;
         stats.quadsDrawn += count;
+        vertices.clear();
+        count = 0;
     }
 
     void applyClip() {
