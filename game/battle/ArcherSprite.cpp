@@ -46,6 +46,7 @@ constexpr float kComputerSpeedRate = 3.5f;
 constexpr float kShootTime = 0.3f;  // both the shooting pose and the cooldown
 constexpr double kVolleyInterval = 0.1;
 constexpr double kRespawnDelay = 0.5;
+constexpr int kRespawnActionTag = 1;  // the pending respawn, among the volleys
 constexpr float kNameLabelY = 80.0f;
 constexpr float kHeartsBarY = 60.0f;
 constexpr float kHitHalfSize = 35.0f;
@@ -425,9 +426,16 @@ void ArcherSprite::death() {
 }
 
 void ArcherSprite::resetSelf() {
+    // Arrows still hit a dead archer, and each such hit runs its death handling again. One
+    // respawn per death: a second one pending would later teleport the living archer (score
+    // back to 50), or revive it a few frames after its next death.
+    if (getActionByTag(kRespawnActionTag))
+        return;
     // The action belongs to this node, so it cannot outlive the archer it calls back.
-    runAction(eng::Sequence::create(
-        {eng::Delay::create(kRespawnDelay), eng::CallBack::create([this] { resetArcherData(); })}));
+    eng::RefPtr<eng::Sequence> respawn = eng::Sequence::create(
+        {eng::Delay::create(kRespawnDelay), eng::CallBack::create([this] { resetArcherData(); })});
+    respawn->setTag(kRespawnActionTag);
+    runAction(respawn);
 }
 
 void ArcherSprite::resetArcherData() {
