@@ -40,7 +40,7 @@ TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
         const char* mentions;
     };
     const Case cases[] = {
-        {{"--fullscreen"}, "--fullscreen"},
+        {{"--no-such-option"}, "--no-such-option"},
         {{"play"}, "play"},
         {{"--lang"}, "--lang"},
         {{"--lang="}, "--lang"},
