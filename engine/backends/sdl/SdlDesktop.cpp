@@ -296,21 +296,23 @@ struct SdlDesktop::Impl {
             return;
         const SDL_Scancode scancode = event.keysym.scancode;
         const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
-        if (down &&
-            (scancode == SDL_SCANCODE_F11 ||
-             (alt && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER)))) {
-            if (window)
+        const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+        // The desktop's own keys are not the game's: neither press nor release reaches it.
+        if (scancode == SDL_SCANCODE_F11 || (alt && enter)) {
+            if (down && window)
                 window->toggleFullscreen();
             return;
         }
-        if (alt && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER))
-            return;  // the release of Alt+Enter is not an Enter either
-        if (down && scancode == SDL_SCANCODE_F3) {
+        if (scancode == SDL_SCANCODE_F3) {
             Director* director = Director::getInstance();
-            director->setStatsOverlayVisible(!director->isStatsOverlayVisible());
+            if (down)
+                director->setStatsOverlayVisible(!director->isStatsOverlayVisible());
+            return;
         }
-        if (down && scancode == SDL_SCANCODE_F12)
-            screenshotWanted = true;
+        if (scancode == SDL_SCANCODE_F12) {
+            screenshotWanted = screenshotWanted || down;
+            return;
+        }
         const std::optional<KeyCode> code = keyFor(scancode);
         if (!code)
             return;
@@ -419,12 +421,12 @@ struct SdlDesktop::Impl {
                 if (window)
                     window->syncFrameSize();
                 break;
+            // Not hidden and shown: SDL hides and shows the window itself while it sets up
+            // a renderer, which is no trip to the background.
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
                 enterBackground();
                 break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_MAXIMIZED:
                 enterForeground();
                 break;
@@ -543,10 +545,15 @@ struct SdlDesktop::Impl {
         }
         Director* director = Director::getInstance();
         if (background || !director->isFrameLoopRunning() || !renderer) {
-            // Nothing to draw: sleep until the window system has something to say.
-            SDL_WaitEventTimeout(nullptr, 50);
+            // Nothing to draw: sleep until the window system has something to say. The event
+            // is taken, not peeked: a peek leaves SDL's end-of-queue marker before later events.
             clockRunning = false;
-            return true;
+            if (SDL_WaitEventTimeout(&event, 50)) {
+                handle(event);
+                while (!quit && SDL_PollEvent(&event))
+                    handle(event);
+            }
+            return !quit;
         }
         drawFrame(*director);
         return !(options.frames && static_cast<long long>(frames) >= *options.frames);

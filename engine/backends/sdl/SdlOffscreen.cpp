@@ -2,7 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
@@ -183,6 +186,106 @@ bool pushQuit() {
     SDL_Event event{};
     event.type = SDL_QUIT;
     return push(event);
+}
+
+namespace {
+
+// Virtual controllers are set through a joystick handle of their own, by instance id.
+std::vector<std::pair<int, SDL_Joystick*>>& virtualPads() {
+    static std::vector<std::pair<int, SDL_Joystick*>> pads;
+    return pads;
+}
+
+SDL_Joystick* virtualPad(int pad) {
+    for (const auto& [id, joystick] : virtualPads())
+        if (id == pad)
+            return joystick;
+    return nullptr;
+}
+
+}  // namespace
+
+int plugVirtualPad() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
+        return -1;
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0)
+        return -1;
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    if (!joystick) {
+        SDL_JoystickDetachVirtual(index);
+        return -1;
+    }
+    const int id = SDL_JoystickInstanceID(joystick);
+    virtualPads().emplace_back(id, joystick);
+    return id;
+}
+
+bool setVirtualPadButton(int pad, PadButton button, bool down) {
+    SDL_Joystick* joystick = virtualPad(pad);
+    if (!joystick)
+        return false;
+    if (button == PadButton::LeftTrigger || button == PadButton::RightTrigger)
+        return setVirtualPadAxis(
+            pad, button == PadButton::LeftTrigger ? PadAxis::LeftTrigger : PadAxis::RightTrigger,
+            down ? 1.0f : 0.0f);
+    SDL_GameControllerButton sdlButton = SDL_CONTROLLER_BUTTON_A;
+    switch (button) {
+        case PadButton::A:
+            sdlButton = SDL_CONTROLLER_BUTTON_A;
+            break;
+        case PadButton::B:
+            sdlButton = SDL_CONTROLLER_BUTTON_B;
+            break;
+        case PadButton::X:
+            sdlButton = SDL_CONTROLLER_BUTTON_X;
+            break;
+        case PadButton::Y:
+            sdlButton = SDL_CONTROLLER_BUTTON_Y;
+            break;
+        case PadButton::Back:
+            sdlButton = SDL_CONTROLLER_BUTTON_BACK;
+            break;
+        case PadButton::Start:
+            sdlButton = SDL_CONTROLLER_BUTTON_START;
+            break;
+        case PadButton::LeftShoulder:
+            sdlButton = SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+            break;
+        case PadButton::RightShoulder:
+            sdlButton = SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+            break;
+        default:
+            return false;
+    }
+    return SDL_JoystickSetVirtualButton(joystick, sdlButton, down ? SDL_PRESSED : SDL_RELEASED) ==
+           0;
+}
+
+bool setVirtualPadAxis(int pad, PadAxis axis, float value) {
+    SDL_Joystick* joystick = virtualPad(pad);
+    if (!joystick)
+        return false;
+    const SDL_GameControllerAxis sdlAxis = static_cast<SDL_GameControllerAxis>(
+        static_cast<int>(SDL_CONTROLLER_AXIS_LEFTX) + static_cast<int>(axis));
+    const auto raw = static_cast<Sint16>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+    return SDL_JoystickSetVirtualAxis(joystick, sdlAxis, raw) == 0;
+}
+
+bool unplugVirtualPad(int pad) {
+    auto& pads = virtualPads();
+    for (std::size_t i = 0; i < pads.size(); ++i) {
+        if (pads[i].first != pad)
+            continue;
+        SDL_JoystickClose(pads[i].second);
+        pads.erase(pads.begin() + static_cast<std::ptrdiff_t>(i));
+        for (int index = 0; index < SDL_NumJoysticks(); ++index)
+            if (SDL_JoystickGetDeviceInstanceID(index) == pad)
+                return SDL_JoystickDetachVirtual(index) == 0;
+        return false;
+    }
+    return false;
 }
 
 }  // namespace sdl_events

@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+#include "engine/input/VirtualFingers.h"
 #include "engine/render/Image.h"
 
 namespace eng {
@@ -67,6 +68,15 @@ bool pushFingerMotion(long long fingerId, Vec2 fraction);
 bool pushWindow(Window event, Size size = {});
 bool pushBackground(bool entering);
 bool pushQuit();
+
+// A virtual game controller, plugged in (the desktop hears of it at its next step) until
+// unplugged. Returns its handle, or -1 when SDL's controller support is not up.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
+int plugVirtualPad();
+bool setVirtualPadButton(int pad, PadButton button, bool down);
+// -1..1 for sticks (y down, as controllers report it), 0..1 for triggers.
+bool setVirtualPadAxis(int pad, PadAxis axis, float value);
+bool unplugVirtualPad(int pad);
 }  // namespace sdl_events
 
 }  // namespace eng

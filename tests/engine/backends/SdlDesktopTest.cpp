@@ -1,0 +1,433 @@
+// The desktop loop with SDL's dummy video driver: the window the application asks for, window
+// events turned into touches and keys, the background, the frame time, screenshots, the
+// overlay and fullscreen.
+#include "engine/backends/sdl/SdlDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/backends/sdl/SdlFontRasterizer.h"
+#include "engine/backends/sdl/SdlImageCodec.h"
+#include "engine/backends/sdl/SdlOffscreen.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/input/KeyListener.h"
+#include "engine/input/TouchListener.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/FontRasterizer.h"
+#include "tests/engine/platform/PlatformTestSupport.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr Color4B kBackdrop{30, 60, 90, 255};
+
+// What the game does, in small: asks for a 960 x 540 window, stretches the design over it,
+// and stops its frame loop in the background. It writes down every touch and key it gets.
+class TestApp : public Application {
+  public:
+    bool onLaunched() override {
+        Director* director = Director::getInstance();
+        RefPtr<View> view = director->createWindowView("Vantorel", Rect(0, 0, 960, 540), 1.0f);
+        director->setView(view.get());
+        view->setDesignResolutionSize(960, 540, ResolutionPolicy::Stretch);
+        scene = Scene::create();
+        RefPtr<ColorLayer> backdrop = ColorLayer::create(kBackdrop, 960, 540);
+        scene->addChild(backdrop.get());
+        touches = TouchListener::create();
+        touches->onBegan = [this](const Touch& t) {
+            note("began", t);
+            return true;
+        };
+        touches->onMoved = [this](const Touch& t) { note("moved", t); };
+        touches->onEnded = [this](const Touch& t) { note("ended", t); };
+        touches->onCancelled = [this](const Touch& t) { note("cancelled", t); };
+        keys = KeyListener::create();
+        keys->onPressed = [this](KeyCode k) { seen.push_back("pressed " + name(k)); };
+        keys->onReleased = [this](KeyCode k) { seen.push_back("released " + name(k)); };
+        director->getInputDispatcher().addListener(touches.get(), backdrop.get());
+        director->getInputDispatcher().addListener(keys.get(), backdrop.get());
+        scene->schedule([this](float dt) { frameTimes.push_back(dt); }, "frame times");
+        director->runScene(scene);
+        return launches;
+    }
+    void onEnterBackground() override {
+        ++backgrounds;
+        Director::getInstance()->stopFrameLoop();
+    }
+    void onEnterForeground() override {
+        ++foregrounds;
+        Director::getInstance()->startFrameLoop();
+    }
+
+    static std::string name(KeyCode k) {
+        switch (k) {
+            case KeyCode::Back:
+                return "Back";
+            case KeyCode::Enter:
+                return "Enter";
+            case KeyCode::W:
+                return "W";
+            case KeyCode::Digit2:
+                return "2";
+            default:
+                return "other";
+        }
+    }
+    void note(const char* phase, const Touch& t) {
+        seen.push_back(std::string(phase) + " " + std::to_string(t.getId()) + " " +
+                       std::to_string(static_cast<int>(std::lround(t.getLocation().x))) + "," +
+                       std::to_string(static_cast<int>(std::lround(t.getLocation().y))));
+    }
+    std::vector<std::string> take() { return std::exchange(seen, {}); }
+
+    bool launches = true;
+    int backgrounds = 0;
+    int foregrounds = 0;
+    std::vector<std::string> seen;
+    std::vector<float> frameTimes;
+    RefPtr<Scene> scene;
+    RefPtr<TouchListener> touches;
+    RefPtr<KeyListener> keys;
+};
+
+using Lines = std::vector<std::string>;
+
+class SdlDesktopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Run outside ctest too: never a real window.
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        // A dummy window never has the focus, and SDL drops controller input without it.
+        ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+        Director::destroyInstance();
+        app = std::make_unique<TestApp>();
+    }
+    void TearDown() override {
+        desktop.reset();
+        app.reset();
+        Director::destroyInstance();
+    }
+
+    SdlDesktop& start(DesktopOptions options = quick()) {
+        desktop = std::make_unique<SdlDesktop>(std::move(options));
+        EXPECT_TRUE(desktop->launch(*app)) << desktop->error();
+        return *desktop;
+    }
+    static DesktopOptions quick() {
+        DesktopOptions options;
+        options.audio = false;
+        options.capFrames = false;
+        return options;
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i)
+            desktop->step();
+    }
+    Color4B windowPixel(int x, int y) {
+        Image image;
+        EXPECT_TRUE(desktop->renderer()->readPixels(image));
+        const std::uint8_t* p = &image.pixels[static_cast<std::size_t>((y * image.width + x) * 4)];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    std::unique_ptr<TestApp> app;
+    std::unique_ptr<SdlDesktop> desktop;
+    test::TempDir tmp;
+};
+
+TEST_F(SdlDesktopTest, TheGameGetsTheWindowItAsksForAndFramesAreDrawnIntoIt) {
+    SdlDesktop& d = start();
+    SdlWindowView* window = d.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getTitle(), "Vantorel");
+    EXPECT_EQ(window->getFrameSize(), Size(960, 540));
+    EXPECT_EQ(Director::getInstance()->getView(), window);
+    ASSERT_NE(d.renderer(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getRenderer(), d.renderer());
+    EXPECT_FALSE(window->isFullscreen());
+
+    steps(3);
+    EXPECT_EQ(d.framesDrawn(), 3u);
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), 3u);
+    const Color4B middle = windowPixel(480, 270);
+    EXPECT_EQ(middle.r, kBackdrop.r);
+    EXPECT_EQ(middle.g, kBackdrop.g);
+    EXPECT_EQ(middle.b, kBackdrop.b);
+
+    d.shutdown();
+    EXPECT_EQ(Director::getInstance()->getView(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getRenderer(), nullptr);
+}
+
+TEST_F(SdlDesktopTest, ARefusedLaunchEndsTheRunWithOne) {
+    app->launches = false;
+    desktop = std::make_unique<SdlDesktop>(quick());
+    EXPECT_EQ(desktop->run(*app), 1);
+    EXPECT_NE(desktop->error(), "");
+    EXPECT_EQ(Director::getInstance()->getView(), nullptr) << "the window is let go";
+}
+
+TEST_F(SdlDesktopTest, ARunEndsAfterItsFramesOrWhenTheWindowCloses) {
+    DesktopOptions five = quick();
+    five.frames = 5;
+    desktop = std::make_unique<SdlDesktop>(five);
+    EXPECT_EQ(desktop->run(*app), 0);
+    EXPECT_EQ(desktop->framesDrawn(), 5u);
+
+    Director::destroyInstance();
+    app = std::make_unique<TestApp>();
+    SdlDesktop& d = start();
+    EXPECT_TRUE(d.step());
+    ASSERT_TRUE(sdl_events::pushWindow(sdl_events::Window::Close));
+    EXPECT_FALSE(d.step());
+    EXPECT_FALSE(d.step());
+}
+
+TEST_F(SdlDesktopTest, TheMouseAndTouchFingersBecomeTouchesInDesignPoints) {
+    SdlDesktop& d = start();
+    // Half the size: design points are twice the window's coordinates.
+    ASSERT_TRUE(sdl_events::pushWindow(sdl_events::Window::Resized, {480, 270}));
+    d.step();
+    ASSERT_EQ(d.window()->getFrameSize(), Size(480, 270));
+
+    sdl_events::pushMouseButton({48, 27}, true);
+    sdl_events::pushMouseMotion({240, 135});
+    sdl_events::pushMouseButton({100, 100}, true, 3);  // the right button is no finger
+    sdl_events::pushMouseButton({240, 135}, false);
+    sdl_events::pushMouseMotion({10, 10});  // after the release: nothing
+    d.step();
+    EXPECT_EQ(app->take(), (Lines{"began 0 96,486", "moved 0 480,270", "ended 0 480,270"}));
+
+    sdl_events::pushFinger(7, {0.25f, 0.5f}, true);
+    sdl_events::pushFingerMotion(7, {0.5f, 0.0f});
+    sdl_events::pushFinger(7, {0.5f, 0.0f}, false);
+    d.step();
+    EXPECT_EQ(app->take(), (Lines{"began 7 240,270", "moved 7 480,540", "ended 7 480,540"}));
+}
+
+TEST_F(SdlDesktopTest, EscapeTheBackKeyAndAControllersStartAreTheGamesBackKey) {
+    SdlDesktop& d = start();
+    sdl_events::pushKey("Escape", true);
+    sdl_events::pushKey("Escape", false);
+    sdl_events::pushKey("AC Back", true);
+    sdl_events::pushKey("AC Back", false);
+    sdl_events::pushKey("W", true);
+    sdl_events::pushKey("2", false);
+    d.step();
+    EXPECT_EQ(app->take(), (Lines{"pressed Back", "released Back", "pressed Back", "released Back",
+                                  "pressed W", "released 2"}));
+
+    const int pad = sdl_events::plugVirtualPad();
+    ASSERT_GE(pad, 0);
+    d.step();  // the controller is opened
+    ASSERT_TRUE(sdl_events::setVirtualPadButton(pad, PadButton::Start, true));
+    d.step();
+    ASSERT_TRUE(sdl_events::setVirtualPadButton(pad, PadButton::Start, false));
+    d.step();
+    EXPECT_EQ(app->take(), (Lines{"pressed Back", "released Back"}));
+    EXPECT_TRUE(sdl_events::unplugVirtualPad(pad));
+    d.step();
+}
+
+TEST_F(SdlDesktopTest, KeysAndAHotPluggedControllerPressTheBoundFingers) {
+    SdlDesktop& d = start();
+    VirtualFingers& fingers = d.virtualFingers();
+    const int stick = fingers.addStickFinger(
+        [] {
+            return std::optional<Vec2>(Vec2{140, 100});
+        },
+        70);
+    fingers.bindKeyDirection(KeyCode::W, stick, {0, 1});
+    fingers.bindPadStick(PadStick::Left, stick);
+    const int shoot = fingers.addHoldFinger([] { return std::optional<Vec2>(Vec2{850, 90}); });
+    fingers.bindPadButton(PadButton::A, shoot);
+    fingers.bindPadButton(PadButton::RightTrigger, shoot);
+    const std::string stickId = std::to_string(fingers.touchIdOf(stick));
+    const std::string shootId = std::to_string(fingers.touchIdOf(shoot));
+
+    sdl_events::pushKey("W", true);
+    sdl_events::pushKey("W", false);
+    d.step();
+    Lines seen = app->take();
+    EXPECT_EQ(seen,
+              (Lines{"pressed W", "began " + stickId + " 140,100", "moved " + stickId + " 140,170",
+                     "released W", "ended " + stickId + " 140,170"}));
+
+    const int pad = sdl_events::plugVirtualPad();
+    ASSERT_GE(pad, 0);
+    d.step();
+    // Pushed fully right: the finger reaches the stick's whole radius.
+    sdl_events::setVirtualPadAxis(pad, sdl_events::PadAxis::LeftX, 1.0f);
+    sdl_events::setVirtualPadButton(pad, PadButton::A, true);
+    d.step();
+    seen = app->take();
+    EXPECT_EQ(seen, (Lines{"began " + stickId + " 140,100", "moved " + stickId + " 210,100",
+                           "began " + shootId + " 850,90"}));
+    // A slight rest off centre counts as centred; the trigger holds the shot on its own.
+    sdl_events::setVirtualPadAxis(pad, sdl_events::PadAxis::LeftX, 0.1f);
+    sdl_events::setVirtualPadAxis(pad, sdl_events::PadAxis::RightTrigger, 0.9f);
+    sdl_events::setVirtualPadButton(pad, PadButton::A, false);
+    d.step();
+    EXPECT_EQ(app->take(), (Lines{"ended " + stickId + " 210,100"}));
+    EXPECT_TRUE(fingers.isDown(shoot));
+    // Unplugged while the trigger is held: the finger is let go.
+    ASSERT_TRUE(sdl_events::unplugVirtualPad(pad));
+    d.step();
+    EXPECT_EQ(app->take(), (Lines{"ended " + shootId + " 850,90"}));
+}
+
+TEST_F(SdlDesktopTest, HidingTheWindowSendsTheGameToTheBackgroundUntilItIsBack) {
+    // Minimising the window, and the system sending the app away, do the same.
+    for (bool bySystem : {false, true}) {
+        SCOPED_TRACE(bySystem ? "by the system" : "minimised");
+        Director::destroyInstance();
+        app = std::make_unique<TestApp>();
+        auto recorder = std::make_unique<RecordingAudioEngine>();
+        RecordingAudioEngine* audio = recorder.get();
+        setAudioEngine(std::move(recorder));
+        SdlDesktop& d = start();
+        audio->playBackgroundMusic("bgm.mp3", true);
+        steps(2);
+        sdl_events::pushMouseButton({100, 100}, true);
+        d.step();
+        app->take();
+
+        if (bySystem)
+            sdl_events::pushBackground(true);
+        else
+            sdl_events::pushWindow(sdl_events::Window::Minimized);
+        d.step();
+        EXPECT_TRUE(d.isInBackground());
+        EXPECT_EQ(app->backgrounds, 1);
+        EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << "paused while hidden";
+        EXPECT_EQ(app->take(), (Lines{"cancelled 0 100,440"})) << "the held finger is let go";
+        const std::uint64_t frames = d.framesDrawn();
+        sdl_events::pushKey("Escape", true);
+        steps(3);
+        EXPECT_EQ(d.framesDrawn(), frames) << "no frames while hidden";
+        EXPECT_EQ(app->take(), Lines{}) << "no keys while hidden";
+
+        if (bySystem)
+            sdl_events::pushBackground(false);
+        else
+            sdl_events::pushWindow(sdl_events::Window::Restored);
+        d.step();
+        EXPECT_FALSE(d.isInBackground());
+        EXPECT_EQ(app->foregrounds, 1);
+        EXPECT_EQ(app->backgrounds, 1);
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+        EXPECT_EQ(d.framesDrawn(), frames + 1);
+        // Back again: the time spent hidden is not handed to the first frame.
+        EXPECT_LT(app->frameTimes.back(), SdlDesktop::kMaxFrameTime);
+
+        desktop.reset();
+        setAudioEngine(nullptr);
+    }
+}
+
+TEST_F(SdlDesktopTest, AStalledFrameHandsOnAtMostAClampedStep) {
+    SdlDesktop& d = start();
+    steps(3);
+    app->scene->schedule([](float) { std::this_thread::sleep_for(std::chrono::milliseconds(250)); },
+                         "stall");
+    d.step();
+    app->scene->unschedule("stall");
+    d.step();
+    ASSERT_GE(app->frameTimes.size(), 5u);
+    EXPECT_FLOAT_EQ(app->frameTimes.back(), SdlDesktop::kMaxFrameTime);
+    for (std::size_t i = 1; i + 1 < app->frameTimes.size(); ++i) {
+        EXPECT_GT(app->frameTimes[i], 0.0f);
+        EXPECT_LT(app->frameTimes[i], SdlDesktop::kMaxFrameTime);
+    }
+}
+
+TEST_F(SdlDesktopTest, F12SavesTheFrameAsAPngAndF3ShowsTheFrameTimes) {
+    installSdlImageDecoder();
+    installSdlFontRasterizer();
+    DesktopOptions options = quick();
+    options.screenshotFolder = tmp / "shots";
+    SdlDesktop& d = start(options);
+    d.step();
+    sdl_events::pushKey("F12", true);
+    sdl_events::pushKey("F12", false);
+    d.step();
+    const std::string path = d.lastScreenshotPath();
+    ASSERT_NE(path, "");
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::absolute(tmp / "shots"));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
+    Image shot;
+    std::string error;
+    ASSERT_TRUE(decodeImage(bytes, shot, error)) << error;
+    EXPECT_EQ(shot.width, 960);
+    EXPECT_EQ(shot.height, 540);
+    const std::size_t middle = (270u * 960u + 480u) * 4u;
+    EXPECT_EQ(shot.pixels[middle], kBackdrop.r);
+    EXPECT_EQ(shot.pixels[middle + 2], kBackdrop.b);
+
+    Director* director = Director::getInstance();
+    EXPECT_FALSE(director->isStatsOverlayVisible());
+    sdl_events::pushKey("F3", true);
+    d.step();
+    EXPECT_TRUE(director->isStatsOverlayVisible());
+    // Enough frames for a reading.
+    for (int i = 0; i < 5000 && d.framesPerSecond() == 0.0f; ++i)
+        d.step();
+    d.step();
+    EXPECT_GT(d.framesPerSecond(), 0.0f);
+    EXPECT_GT(d.frameTimeP99(), 0.0f);
+    EXPECT_NE(d.overlayText().find("fps"), std::string::npos) << d.overlayText();
+    EXPECT_NE(d.overlayText().find("p99"), std::string::npos) << d.overlayText();
+    const Color4B corner = windowPixel(12, 12);
+    EXPECT_NE(corner.b, kBackdrop.b) << "the overlay covers the top left";
+    EXPECT_EQ(windowPixel(480, 270).b, kBackdrop.b);
+
+    sdl_events::pushKey("F3", true);
+    d.step();
+    EXPECT_FALSE(director->isStatsOverlayVisible());
+    EXPECT_EQ(windowPixel(12, 12).b, kBackdrop.b);
+    setFontRasterizer(nullptr);
+}
+
+TEST_F(SdlDesktopTest, F11AndAltEnterSwitchFullscreenWithoutAnEnterKey) {
+    SdlDesktop& d = start();
+    sdl_events::pushKey("F11", true);
+    sdl_events::pushKey("F11", false);
+    d.step();
+    EXPECT_TRUE(d.window()->isFullscreen());
+    sdl_events::pushKey("Return", true, true);
+    sdl_events::pushKey("Return", false, true);
+    d.step();
+    EXPECT_FALSE(d.window()->isFullscreen());
+    EXPECT_EQ(app->take(), Lines{});
+    sdl_events::pushKey("Return", true);
+    d.step();
+    EXPECT_EQ(app->take(), (Lines{"pressed Enter"}));
+
+    DesktopOptions fullscreen = quick();
+    fullscreen.fullscreen = true;
+    desktop.reset();
+    Director::destroyInstance();
+    app = std::make_unique<TestApp>();
+    EXPECT_TRUE(start(fullscreen).window()->isFullscreen());
+}
+
+}  // namespace
