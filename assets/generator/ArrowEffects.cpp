@@ -209,9 +209,7 @@ Canvas flamingJavelin(int frame) {
         float front = 30.0f - 4.0f * static_cast<float>(i);
         float len = front - 1.0f - rng.range(0, 3);
         float w = 7.0f - 2.0f * static_cast<float>(i);
-        Rgba colour = i == 0   ? rgb(0xFF5722, 0.9f)
-                      : i == 1 ? rgb(0xFF9800, 0.95f)
-                               : rgb(0xFFEB3B);
+        Rgba colour = i == 0 ? rgb(0xFF5722, 0.9f) : i == 1 ? rgb(0xFF9800, 0.95f) : rgb(0xFFEB3B);
         std::vector<Point> pts{{front, 8}};
         for (int k = 1; k <= 4; ++k) {
             float t = static_cast<float>(k) / 4.0f;
@@ -219,7 +217,8 @@ Canvas flamingJavelin(int frame) {
         }
         for (int k = 4; k >= 1; --k) {
             float t = static_cast<float>(k) / 4.0f;
-            pts.push_back({front - len * t + rng.range(0, 2), 8 + w * std::sin(t * 2.6f) + rng.range(-1.2f, 1.2f)});
+            pts.push_back({front - len * t + rng.range(0, 2),
+                           8 + w * std::sin(t * 2.6f) + rng.range(-1.2f, 1.2f)});
         }
         c.fill(polygon(pts), colour);
     }
