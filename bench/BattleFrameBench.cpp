@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 
-#include "AllocationCounter.h"
 #include "app/SceneManager.h"
 #include "battle/ArcherSprite.h"
 #include "battle/BulletSprite.h"
@@ -23,6 +22,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace vantorel;
 
@@ -123,7 +123,7 @@ void BM_BattleFrame(benchmark::State& state) {
     // Arrows are counted on every 64th frame only: a tally on every frame would be timed too.
     std::int64_t arrows = 0;
     std::int64_t samples = 0;
-    const std::size_t allocationsBefore = bench::allocationCount();
+    const std::size_t allocationsBefore = alloc_counter::allocationCount();
     for (auto _ : state) {
         drivePlayer(frame);
         director->drawFrame(1.0f / 60.0f);
@@ -132,7 +132,7 @@ void BM_BattleFrame(benchmark::State& state) {
             ++samples;
         }
     }
-    const std::size_t allocations = bench::allocationCount() - allocationsBefore;
+    const std::size_t allocations = alloc_counter::allocationCount() - allocationsBefore;
     const double iterations = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(allocations) / iterations;
     state.counters["arrows"] =

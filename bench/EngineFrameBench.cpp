@@ -2,12 +2,12 @@
 // actions, and the heap allocations a steady frame makes (should be zero).
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace eng;
 
@@ -51,10 +51,10 @@ void BM_CoreFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i)
         director->drawFrame(1.0f / 60.0f);  // warm up buffers
 
-    std::size_t allocationsBefore = bench::allocationCount();
+    std::size_t allocationsBefore = alloc_counter::allocationCount();
     for (auto _ : state)
         director->drawFrame(1.0f / 60.0f);
-    std::size_t allocations = bench::allocationCount() - allocationsBefore;
+    std::size_t allocations = alloc_counter::allocationCount() - allocationsBefore;
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                         static_cast<double>(state.iterations()));
     scene = nullptr;

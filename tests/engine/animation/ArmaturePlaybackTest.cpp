@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "../input/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "AnimationFixture.h"
 
 using namespace eng;
@@ -185,10 +185,10 @@ TEST_F(ArmaturePlaybackTest, SteadyPlaybackAllocatesNothing) {
     };
     for (int i = 0; i < 30; ++i)
         frame();
-    std::size_t before = input_test::allocationCount();
+    std::size_t before = alloc_counter::allocationCount();
     for (int i = 0; i < 120; ++i)
         frame();
-    std::size_t after = input_test::allocationCount();
+    std::size_t after = alloc_counter::allocationCount();
     director->setRenderer(nullptr);
     EXPECT_EQ(after, before);
     EXPECT_GT(renderer.quadsDrawn(), 0u);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../EngineFixture.h"
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "InputTestSupport.h"
 #include "engine/input/InputDispatcher.h"
 
@@ -406,10 +406,10 @@ TEST_F(InputListenerLifetimeTest, SteadyStreamOfMovesAllocatesNothing) {
     for (int i = 0; i < 4; ++i)
         dispatcher().touchMoved(i % 2, {100.0f + i, 100});  // warm up
 
-    const std::size_t before = input_test::allocationCount();
+    const std::size_t before = alloc_counter::allocationCount();
     for (int i = 0; i < 1000; ++i)
         dispatcher().touchMoved(i % 2, {100.0f + i % 50, 100});
-    const std::size_t after = input_test::allocationCount();
+    const std::size_t after = alloc_counter::allocationCount();
 
     EXPECT_EQ(after - before, 0u);
     EXPECT_EQ(moves, 2 * 1004);

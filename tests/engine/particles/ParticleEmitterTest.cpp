@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "../ContentFixture.h"
-#include "../input/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/platform/Random.h"
 #include "engine/render/RecordingRenderer.h"
 
@@ -325,12 +325,12 @@ TEST_F(ParticleTest, ARunningEffectDoesNotAllocate) {
     CountingRenderer renderer;
     stepFrames(2);  // the scheduler settles its first frames
     scene->render(renderer);
-    std::size_t before = input_test::allocationCount();
+    std::size_t before = alloc_counter::allocationCount();
     for (int i = 0; i < 120; ++i) {  // fills the pool, then particles die and are replaced
         stepFrames(1);
         scene->render(renderer);
     }
-    EXPECT_EQ(input_test::allocationCount() - before, 0u);
+    EXPECT_EQ(alloc_counter::allocationCount() - before, 0u);
     EXPECT_GT(renderer.quads, 0u);
 }
 

@@ -1,7 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
 #include "../ContentFixture.h"
-#include "../input/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "../input/InputTestSupport.h"
 #include "UiTestSupport.h"
 #include "engine/render/RecordingRenderer.h"
@@ -164,10 +164,10 @@ TEST_F(ScrollViewTest, DraggingAndDrawingAllocateNothingOnceWarm) {
     dispatcher().touchBegan(0, {240, 100});
     frame(200);
     frame(190);
-    std::size_t before = input_test::allocationCount();
+    std::size_t before = alloc_counter::allocationCount();
     for (int i = 0; i < 20; ++i)
         frame(180.0f - static_cast<float>(i));
-    EXPECT_EQ(input_test::allocationCount(), before);
+    EXPECT_EQ(alloc_counter::allocationCount(), before);
     dispatcher().touchEnded(0, {160, 100});
 }
 
