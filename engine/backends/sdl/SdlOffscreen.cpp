@@ -11,6 +11,7 @@
 #include "engine/app/View.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/scene/Scene.h"
 
 namespace eng {
 
@@ -32,6 +33,15 @@ void SdlOffscreen::drawFrame(Director& director, float dt) {
         return;
     renderer_->beginFrame(*view_);
     director.drawFrame(dt);
+    renderer_->readPixels(image_);
+}
+
+void SdlOffscreen::redraw(Director& director) {
+    if (!renderer_)
+        return;
+    renderer_->beginFrame(*view_);
+    if (Scene* scene = director.getRunningScene())
+        scene->render(*renderer_);
     renderer_->readPixels(image_);
 }
 

@@ -37,6 +37,9 @@ class SdlOffscreen {
     void attach(Director& director);
     // One frame of the director (time advances by dt), drawn and read back.
     void drawFrame(Director& director, float dt = 1.0f / 60.0f);
+    // The running scene drawn again as it stands, nothing stepped: two draws differ only by
+    // what the caller changed in between.
+    void redraw(Director& director);
 
     // The last frame read back; (0, 0) is the top-left pixel.
     const Image& image() const { return image_; }
