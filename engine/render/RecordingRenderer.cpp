@@ -2,8 +2,16 @@
 
 namespace eng {
 
+namespace {
+RecordingRenderer::Call callOf(RecordingRenderer::Kind kind) {
+    RecordingRenderer::Call call;
+    call.kind = kind;
+    return call;
+}
+}  // namespace
+
 void RecordingRenderer::fillRect(const AffineTransform& transform, Size size, Color4B color) {
-    Call call{Kind::FillRect};
+    Call call = callOf(Kind::FillRect);
     call.firstQuad.transform = transform;
     call.firstQuad.area = Rect({0, 0}, size);
     call.color = color;
@@ -11,14 +19,19 @@ void RecordingRenderer::fillRect(const AffineTransform& transform, Size size, Co
 }
 
 void RecordingRenderer::drawQuad(const Texture& texture, const TexturedQuad& quad) {
-    Call call{Kind::Quad, &texture, 1, quad};
+    Call call = callOf(Kind::Quad);
+    call.texture = &texture;
+    call.quadCount = 1;
+    call.firstQuad = quad;
     call.color = quad.color;
     calls_.push_back(call);
     ++quadsDrawn_;
 }
 
 void RecordingRenderer::drawQuads(const Texture& texture, std::span<const TexturedQuad> quads) {
-    Call call{Kind::Quads, &texture, quads.size()};
+    Call call = callOf(Kind::Quads);
+    call.texture = &texture;
+    call.quadCount = quads.size();
     if (!quads.empty())
         call.firstQuad = quads.front();
     calls_.push_back(call);
@@ -26,13 +39,13 @@ void RecordingRenderer::drawQuads(const Texture& texture, std::span<const Textur
 }
 
 void RecordingRenderer::pushClip(const Rect& canvasRect) {
-    Call call{Kind::PushClip};
+    Call call = callOf(Kind::PushClip);
     call.clip = canvasRect;
     calls_.push_back(call);
 }
 
 void RecordingRenderer::popClip() {
-    calls_.push_back(Call{Kind::PopClip});
+    calls_.push_back(callOf(Kind::PopClip));
 }
 
 }  // namespace eng

@@ -13,7 +13,7 @@ class RecordingRenderer : public Renderer {
   public:
     enum class Kind { FillRect, Quad, Quads, PushClip, PopClip };
     struct Call {
-        Kind kind;
+        Kind kind = Kind::FillRect;
         const Texture* texture = nullptr;
         std::size_t quadCount = 0;
         TexturedQuad firstQuad;
