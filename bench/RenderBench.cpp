@@ -34,6 +34,7 @@
 #include "engine/text/FontRasterizer.h"
 #include "platform/SoundManager.h"
 #include "screens/GameLayer.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace vantorel;
 
@@ -135,11 +136,15 @@ void BM_DrawBattleFrame(benchmark::State& state) {
         renderer.setBatchPath(eng::SdlRenderer::BatchPath::Geometry);
     battle.draw();  // uploads happen here, not in the timed frames
     Clock::duration spent{};
+    const std::size_t allocationsBefore = alloc_counter::allocationCount();
     for (auto _ : state) {
         const auto start = Clock::now();
         battle.draw();
         spent += Clock::now() - start;
     }
+    state.counters["allocs/frame"] =
+        static_cast<double>(alloc_counter::allocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
     const double seconds =
         std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
     const eng::SdlRenderer::FrameStats& stats = renderer.frameStats();

@@ -693,9 +693,15 @@ struct SdlDesktop::Impl {
             path = folder / (std::string("vantorel-") + stamp + "-" + std::to_string(n) + ".png");
         std::string reason;
         if (!writePng(image, path.string(), reason)) {
-            logMessage(LogPriority::Error, kTag, "screenshot not saved to %s: %s",
-                       path.string().c_str(), reason.c_str());
-            return;
+            // A profile folder that can't be written to: the current folder will do.
+            const fs::path here = path.filename();
+            std::string again;
+            if (folder == fs::path(".") || !writePng(image, here.string(), again)) {
+                logMessage(LogPriority::Error, kTag, "screenshot not saved to %s: %s",
+                           path.string().c_str(), reason.c_str());
+                return;
+            }
+            path = here;
         }
         const fs::path shown = fs::absolute(path, ec);
         lastScreenshot = (ec ? path : shown).string();

@@ -407,6 +407,22 @@ TEST_F(SdlDesktopTest, F12SavesTheFrameAsAPngAndF3ShowsTheFrameTimes) {
     setFontRasterizer(nullptr);
 }
 
+TEST_F(SdlDesktopTest, AScreenshotTheProfileCannotTakeGoesToTheCurrentFolder) {
+    test::writeFile(tmp / "blocker", "a file where the folder would be");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(tmp.path());
+    DesktopOptions options = quick();
+    options.screenshotFolder = tmp / "blocker/shots";
+    SdlDesktop& d = start(options);
+    sdl_events::pushKey("F12", true);
+    d.step();
+    std::filesystem::current_path(before);
+    ASSERT_NE(d.lastScreenshotPath(), "");
+    EXPECT_EQ(std::filesystem::path(d.lastScreenshotPath()).parent_path(),
+              std::filesystem::path(tmp.path()));
+    EXPECT_TRUE(std::filesystem::exists(d.lastScreenshotPath()));
+}
+
 TEST_F(SdlDesktopTest, F11AndAltEnterSwitchFullscreenWithoutAnEnterKey) {
     SdlDesktop& d = start();
     sdl_events::pushKey("F11", true);
