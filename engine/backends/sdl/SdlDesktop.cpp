@@ -180,6 +180,15 @@ struct SdlDesktop::Impl {
             return false;
         }
         videoUp = true;
+        // With no display to reach SDL falls back to drivers that show nothing; unless they
+        // were asked for (tests), that is no desktop.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+            error =
+                "no display could be opened (only SDL's \"" + driver + "\" video driver started)";
+            return false;
+        }
         // Controllers are a bonus: the game plays without them.
         padsUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         if (options.audio) {
@@ -723,7 +732,6 @@ VirtualFingers& SdlDesktop::virtualFingers() {
 
 int SdlDesktop::run(Application& app, const std::atomic<bool>* stop) {
     if (!launch(app)) {
-        logMessage(LogPriority::Error, kTag, "%s", impl_->error.c_str());
         shutdown();
         return 1;
     }

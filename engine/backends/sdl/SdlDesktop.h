@@ -48,7 +48,8 @@ class SdlDesktop {
     VirtualFingers& virtualFingers();
 
     // Launches the application and runs it until the window closes, `stop` turns true or the
-    // frame count is reached. Returns 0, or 1 when there is no window or the launch failed.
+    // frame count is reached. Returns 0, or 1 when there is no window or the launch failed
+    // (error() says why).
     int run(Application& app, const std::atomic<bool>* stop = nullptr);
 
     // --- run() in steps, for tests --------------------------------------------------------------
