@@ -29,7 +29,7 @@ run: build
 		build/$(PRESET)/vantorel $(ARGS); \
 	else \
 		echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running a 10-second headless demo."; \
-		build/$(PRESET)/vantorel --frames 600 $(ARGS); \
+		build/$(PRESET)/vantorel --headless --frames 600 $(ARGS); \
 	fi
 
 format:
