@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/GameApplication.h"
+#include "app/GameTeardown.h"
 #include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "app/StartHook.h"
@@ -45,18 +46,7 @@ using Clock = std::chrono::steady_clock;
 // Other benchmarks decode pictures to blank pixels of the right size; drawing needs the real
 // ones, so every cache starts and ends empty here.
 void resetEverything() {
-    destroyStartedApplication();
-    MainScene::destroyRootScene();
-    eng::Director::destroyInstance();
-    SceneManager::destroyInstance();
-    SpriteManager::destroyInstance();
-    SoundManager::destroyInstance();
-    DataManager::destroyInstance();
-    eng::SettingsStore::destroyInstance();
-    eng::AnimationRegistry::destroyInstance();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::TextureCache::destroyInstance();
-    eng::FileUtils::destroyInstance();
+    vantorel::destroyGameSingletons();
 }
 
 // A battle two seconds in, drawn into an offscreen software renderer.

@@ -19,6 +19,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "app/GameTeardown.h"
 #include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "app/StartHook.h"
@@ -99,20 +100,7 @@ class EndToEndTest : public ::testing::Test {
     }
 
     // The application and the scene first: their destructors still reach the other singletons.
-    static void resetSingletons() {
-        destroyStartedApplication();
-        MainScene::destroyRootScene();
-        eng::Director::destroyInstance();
-        SceneManager::destroyInstance();
-        SpriteManager::destroyInstance();
-        SoundManager::destroyInstance();
-        DataManager::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-        eng::AnimationRegistry::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::TextureCache::destroyInstance();
-        eng::FileUtils::destroyInstance();
-    }
+    static void resetSingletons() { destroyGameSingletons(); }
 
     // As the program starts: the start hook, English, the seed option, then the launch.
     void startGame() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTeardown.h"
 #include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "app/StartHook.h"
@@ -51,18 +52,7 @@ class RecordingHost : public HostBridge {
 
 // Every singleton of the game and the engine that a launch touches, back to nothing.
 inline void resetGameSingletons() {
-    destroyStartedApplication();
-    MainScene::destroyRootScene();
-    eng::Director::destroyInstance();
-    SceneManager::destroyInstance();
-    SpriteManager::destroyInstance();
-    SoundManager::destroyInstance();
-    DataManager::destroyInstance();
-    eng::SettingsStore::destroyInstance();
-    eng::AnimationRegistry::destroyInstance();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::TextureCache::destroyInstance();
-    eng::FileUtils::destroyInstance();
+    destroyGameSingletons();
     setHostBridge(nullptr);
     eng::setLanguageOverride("");
 }
