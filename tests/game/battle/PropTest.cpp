@@ -4,7 +4,7 @@
 
 #include "screens/GameLayer.h"
 #include "tests/game/battle/BattleTestSupport.h"
-#include "tests/game/screens/MenuScreensFixture.h"
+#include "tests/game/screens/ScreensFixture.h"
 
 namespace vantorel {
 namespace {
@@ -169,10 +169,10 @@ TEST_F(PropTest, ResurrectionEndsTheEffectsButKeepsTheArrowTypeAndHearts) {
 }
 
 // With the real battle screen: whatever is picked, the choice closes.
-class PropPanelTest : public test::MenuScreensTest {
+class PropPanelTest : public test::ScreensTest {
   protected:
     void SetUp() override {
-        MenuScreensTest::SetUp();
+        ScreensTest::SetUp();
         launch();
         SceneManager::getInstance()->addLayer(GameLayer::createLayer(1).get());
         settle();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ScreensFixture.h"
 #include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "battle/ArcherSprite.h"
@@ -57,111 +58,19 @@ constexpr long kSeed = 20240917;
 
 // The game as start-up leaves it on an English device (real content, a private profile, a
 // recording audio engine, a fixed seed), with every singleton reset on both sides of a test.
-class GameLayerTest : public ::testing::Test {
+class GameLayerTest : public test::ScreensTest {
   protected:
     void SetUp() override {
-        resetAll();
-        eng::clearReportedContentErrors();
-        eng::installSdlImageDecoder();
-        eng::installSdlFontRasterizer();
-        eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
-        eng::FileUtils::getInstance().setSearchPaths(
-            {"music", "img", "figure", "ui", "effect", "prop", "data", "img_en"});
-        auto recorder = std::make_unique<eng::RecordingAudioEngine>();
-        audio = recorder.get();
-        eng::setAudioEngine(std::move(recorder));
+        ScreensTest::SetUp();
         eng::seedRandom(kSeed);
-        director = eng::Director::getInstance();
-    }
-    void TearDown() override {
-        resetAll();
-        eng::setAudioEngine(nullptr);
-        eng::AnimationRegistry::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::TextureCache::destroyInstance();
-        eng::setFontRasterizer(nullptr);
-        eng::FileUtils::destroyInstance();
     }
 
-    // The scene first: its layers' destructors still reach the singletons.
-    static void resetAll() {
-        MainScene::destroyRootScene();
-        eng::Director::destroyInstance();
-        SceneManager::destroyInstance();
-        SpriteManager::destroyInstance();
-        SoundManager::destroyInstance();
-        DataManager::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-    }
     // For a table of cases in one test: the next case starts the game anew.
     void restart(bool freshProfile) {
         resetAll();
         if (freshProfile)
             std::filesystem::remove_all(tmp_ / "profile");
         director = eng::Director::getInstance();
-    }
-
-    // As start-up does: the root scene opens on the main menu and its pack offer.
-    void launch() {
-        director->runScene(MainScene::createScene());
-        settle();
-    }
-    // Long enough for a dialog's 0.2 s grow or shrink and the removal after it.
-    void settle() { step(30); }
-    void step(int frames) {
-        for (int i = 0; i < frames; ++i)
-            director->drawFrame(kDt);
-    }
-
-    template <class T>
-    T* layer(const char* name) const {
-        return dynamic_cast<T*>(SceneManager::getInstance()->findLayer(name));
-    }
-    int countLayers(const std::string& name) const {
-        int count = 0;
-        for (const eng::RefPtr<eng::Node>& child : MainScene::getRootScene()->getChildren())
-            count += child->getName() == name ? 1 : 0;
-        return count;
-    }
-    template <class T = eng::Node>
-    static T* find(eng::Node* root, const std::string& name) {
-        return dynamic_cast<T*>(UIUtils::seekNodeByName(root, name));
-    }
-
-    // The middle of a node on the canvas.
-    static eng::Vec2 centreOf(const eng::Node* node) {
-        const eng::Size size = node->getContentSize();
-        return node->convertToWorldSpace({size.width / 2, size.height / 2});
-    }
-    eng::InputDispatcher& input() { return director->getInputDispatcher(); }
-    void tap(const eng::Node* node) {
-        ASSERT_NE(node, nullptr);
-        input().touchBegan(kFinger, centreOf(node));
-        input().touchEnded(kFinger, centreOf(node));
-    }
-    void tapNamed(eng::Node* root, const std::string& name) {
-        eng::Node* node = find(root, name);
-        ASSERT_NE(node, nullptr) << name;
-        tap(node);
-    }
-
-    int clickSounds() const {
-        int count = 0;
-        for (const eng::AudioEvent& event : audio->eventsOfKind(eng::AudioEventKind::PlayEffect))
-            count += event.path.find("anniu_1.mp3") != std::string::npos ? 1 : 0;
-        return count;
-    }
-    // Warnings and errors logged since the match began.
-    std::vector<std::string> problems() const {
-        std::vector<std::string> lines;
-        for (const eng::test::LogLine& line : log_.lines)
-            if (line.priority >= eng::LogPriority::Warn)
-                lines.push_back(line.tag + ": " + line.text);
-        return lines;
-    }
-    int storedInt(const std::string& key, int fallback) const {
-        eng::SettingsStore reader(tmp_ / "profile/settings.json");
-        return reader.getIntegerForKey(key, fallback);
     }
 
     // Launches, then starts a match from the main menu's router call, as the start buttons do.
@@ -218,31 +127,7 @@ class GameLayerTest : public ::testing::Test {
     }
 
     DataManager& profile() const { return DataManager::getInstance(); }
-
-    static constexpr int kFinger = 0;
-    eng::test::TempDir tmp_;
-    eng::test::ScopedEnv profileEnv_{"VANTOREL_PROFILE_DIR", (tmp_ / "profile").c_str()};
-    eng::test::LogCapture log_;
-    eng::Director* director = nullptr;
-    eng::RecordingAudioEngine* audio = nullptr;  // owned by the engine's audio slot
 };
-
-// The layout kind a built node is, by its class.
-std::string kindOf(const eng::Node* node) {
-    if (dynamic_cast<const eng::Button*>(node))
-        return "button";
-    if (dynamic_cast<const eng::ImageView*>(node))
-        return "image";
-    if (dynamic_cast<const eng::ProgressBar*>(node))
-        return "progress";
-    if (dynamic_cast<const eng::Panel*>(node))
-        return "panel";
-    if (dynamic_cast<const eng::DigitLabel*>(node))
-        return "digits";
-    if (dynamic_cast<const eng::TextLabel*>(node))
-        return "text";
-    return "node";
-}
 
 // --- The layout -----------------------------------------------------------------------------
 
@@ -294,7 +179,7 @@ TEST_F(GameLayerTest, TheLayoutHoldsEveryNodeOfTheScreenAndLoadsWithoutAReport) 
     for (const NamedNode& n : nodes) {
         eng::Node* found = find(file.get(), n.name);
         ASSERT_NE(found, nullptr) << n.name;
-        EXPECT_EQ(kindOf(found), n.kind) << n.name;
+        EXPECT_EQ(test::kindOf(found), n.kind) << n.name;
     }
     for (const char* dialog : {"panel_pause", "panel_over"}) {
         eng::Node* root = find(file.get(), dialog);

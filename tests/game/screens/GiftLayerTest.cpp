@@ -10,12 +10,12 @@
 #include "engine/ui/ImageView.h"
 #include "screens/GameLayer.h"
 #include "screens/PropNode.h"
-#include "tests/game/screens/MenuScreensFixture.h"
+#include "tests/game/screens/ScreensFixture.h"
 
 namespace vantorel {
 namespace {
 
-class GiftLayerTest : public test::MenuScreensTest {
+class GiftLayerTest : public test::ScreensTest {
   protected:
     // The dialog opened last: the one on top, which a finger reaches first.
     GiftLayer* topGift() const {

@@ -10,14 +10,14 @@
 #include "screens/GameLayer.h"
 #include "screens/GiftLayer.h"
 #include "screens/ShopLayer.h"
-#include "tests/game/screens/MenuScreensFixture.h"
+#include "tests/game/screens/ScreensFixture.h"
 
 namespace vantorel {
 namespace {
 
 using eng::AudioEventKind;
 
-class MainLayerTest : public test::MenuScreensTest {
+class MainLayerTest : public test::ScreensTest {
   protected:
     MainLayer* menu() const { return layer<MainLayer>("MainLayer"); }
     eng::Node* ui() const { return menu() ? menu()->getLayoutRoot() : nullptr; }

@@ -9,12 +9,12 @@
 #include "engine/ui/ScrollView.h"
 #include "screens/GiftLayer.h"
 #include "screens/ShopNode.h"
-#include "tests/game/screens/MenuScreensFixture.h"
+#include "tests/game/screens/ScreensFixture.h"
 
 namespace vantorel {
 namespace {
 
-class ShopLayerTest : public test::MenuScreensTest {
+class ShopLayerTest : public test::ScreensTest {
   protected:
     // Launches, declines the launch offer and opens the shop from the menu.
     void openShop() {

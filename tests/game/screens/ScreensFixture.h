@@ -1,6 +1,6 @@
 #pragma once
 
-// A fixture for the menus and dialogs: the game's real content and search paths, a fresh
+// A fixture for the screens and dialogs: the game's real content and search paths, a fresh
 // profile folder, a recording audio engine, the log captured, and every singleton reset on both
 // sides of a test. Screens are driven as a player drives them: by finding a node by name and
 // touching it at its place on the canvas, with frames stepped at 1/60 s.
@@ -34,6 +34,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "platform/SoundManager.h"
@@ -42,7 +43,7 @@
 
 namespace vantorel::test {
 
-class MenuScreensTest : public ::testing::Test {
+class ScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetAll();
@@ -104,6 +105,10 @@ class MenuScreensTest : public ::testing::Test {
     // Long enough for a dialog's 0.2 s grow or shrink and the removal after it.
     void settle() { stepSeconds(0.5f); }
 
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i)
+            director->drawFrame(1.0f / 60.0f);
+    }
     void stepSeconds(float seconds) {
         const int frames = static_cast<int>(std::lround(seconds * 60.0f));
         for (int i = 0; i < frames; ++i)
@@ -198,6 +203,8 @@ inline std::string kindOf(const eng::Node* node) {
         return "image";
     if (dynamic_cast<const eng::ScrollView*>(node))
         return "scroll";
+    if (dynamic_cast<const eng::ProgressBar*>(node))
+        return "progress";
     if (dynamic_cast<const eng::Panel*>(node))
         return "panel";
     if (dynamic_cast<const eng::DigitLabel*>(node))
