@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 #include <unistd.h>
+#include "tests/engine/platform/PlatformTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,27 +46,7 @@ class ScratchDir {
 };
 
 // Sets (or, with nullptr, unsets) a variable and puts the old value back at scope exit.
-class EnvOverride {
-  public:
-    EnvOverride(std::string name, const char* value) : name_(std::move(name)) {
-        if (const char* old = std::getenv(name_.c_str()))
-            old_ = old;
-        set(value);
-    }
-    ~EnvOverride() { set(old_ ? old_->c_str() : nullptr); }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-  private:
-    void set(const char* value) {
-        if (value)
-            ::setenv(name_.c_str(), value, 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using EnvOverride = eng::test::ScopedEnv;
 
 // Redirects file descriptor 2 into a temporary file until lines() is called or the scope ends,
 // so whatever writes to stderr (our log, SDL, a decoder library) is caught.
