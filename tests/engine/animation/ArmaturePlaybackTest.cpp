@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "tests/support/AllocationCounter.h"
 #include "AnimationFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace eng;
 

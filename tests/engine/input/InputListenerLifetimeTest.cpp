@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../EngineFixture.h"
-#include "tests/support/AllocationCounter.h"
 #include "InputTestSupport.h"
 #include "engine/input/InputDispatcher.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace eng;
 using input_test::dispatcher;

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "../ContentFixture.h"
-#include "tests/support/AllocationCounter.h"
 #include "engine/platform/Random.h"
 #include "engine/render/RecordingRenderer.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace eng;
 

@@ -1,11 +1,11 @@
 #include "engine/ui/ScrollView.h"
 
 #include "../ContentFixture.h"
-#include "tests/support/AllocationCounter.h"
 #include "../input/InputTestSupport.h"
 #include "UiTestSupport.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/ui/ImageView.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace eng;
 using input_test::dispatcher;
