@@ -121,6 +121,17 @@ sleep 0.3
 shot battle
 check scrolled "$pictures/battle-start.png" "$pictures/battle.png"
 
+# Pictures only (VANTOREL_E2E_SUMMARY=1, about ten minutes): the archer stands until the match
+# ends, by the clock or by a death whose resurrection offer is then declined, and the summary
+# is saved. The test run leaves this out.
+if [ -n "${VANTOREL_E2E_SUMMARY:-}" ]; then
+    sleep 605
+    # Declines the resurrection offer if one is up; over the summary this point is bare panel.
+    click GiftLayer.csb btn_close_big
+    sleep 1.5
+    shot summary
+fi
+
 kill -TERM "$pid"
 wait "$pid" || fail "the game did not exit cleanly after SIGTERM"
 pid=""
