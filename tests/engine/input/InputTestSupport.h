@@ -11,6 +11,13 @@
 // Drives the director's input dispatcher the way a backend does.
 namespace input_test {
 
+// A fresh node added to `parent` at z-order `z`.
+inline eng::RefPtr<eng::Node> addChild(eng::Node* parent, int z = 0) {
+    auto node = eng::Node::create();
+    parent->addChild(node, z);
+    return node;
+}
+
 inline eng::InputDispatcher& dispatcher() {
     return eng::Director::getInstance()->getInputDispatcher();
 }

@@ -10,17 +10,10 @@
 #include "InputTestSupport.h"
 
 using namespace eng;
+using input_test::addChild;
 using input_test::dispatcher;
 using input_test::EventLog;
 using Log = std::vector<std::string>;
-
-namespace {
-RefPtr<Node> addChild(Node* parent, int z = 0) {
-    auto node = Node::create();
-    parent->addChild(node, z);
-    return node;
-}
-}  // namespace
 
 using TouchDispatchTest = EngineTest;
 
