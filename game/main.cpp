@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContentLocation.h"
 #include "app/DesktopControls.h"
+#include "app/DesktopFocus.h"
+#include "app/DesktopLog.h"
 #include "app/GameApplication.h"
 #include "app/MatchRuns.h"
 #include "engine/app/Director.h"
@@ -20,6 +23,7 @@
 #include "engine/backends/sdl/SdlDesktop.h"
 #include "engine/backends/sdl/SdlFontRasterizer.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
+#include "engine/backends/sdl/SdlNoise.h"
 #include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 
@@ -44,6 +48,7 @@ eng::DesktopOptions desktopOptionsFor(const vantorel::LaunchOptions& options) {
     desktopOptions.fullscreen = options.fullscreen.value_or(false);
     desktopOptions.frames = options.frames;
     desktopOptions.screenshotFolder = vantorel::profileFolder();
+    desktopOptions.iconFile = "icons/vantorel-64.png";
     return desktopOptions;
 }
 
@@ -133,7 +138,9 @@ int runDesktop(const vantorel::LaunchOptions& options) {
     vantorel::GameApplication* application = run.startGame();
     eng::SdlDesktop desktop(desktopOptionsFor(options));
     vantorel::desktop_controls::bind(desktop.virtualFingers());
+    vantorel::DesktopFocus focus(desktop.virtualFingers(), [&desktop] { desktop.requestQuit(); });
     desktop.addStepObserver(&run.observer());
+    desktop.addStepObserver(&focus);
     QuitWhen quit(desktop, [&run, &options] { return options.autoplay && run.isDone(); });
     desktop.addStepObserver(&quit);
     if (!desktop.launch(*application)) {
@@ -162,6 +169,13 @@ int main(int argc, char** argv) {
     if (const std::optional<int> answered =
             vantorel::answerWithoutGame(parsed, std::cout, std::cerr))
         return *answered;
+    const vantorel::LogLevel level = vantorel::logLevelFor(
+        parsed.options.verbose, parsed.options.quiet, std::getenv("VANTOREL_LOG"));
+    vantorel::installDesktopLog(level);
+    eng::quietSdlNoise(level == vantorel::LogLevel::Verbose);
+    // Before anything else is said or opened: without its content the game cannot start.
+    if (!vantorel::useContent(std::cerr))
+        return 1;
     if (!parsed.options.headless && !hasDisplay()) {
         std::cerr << "vantorel: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                   << (parsed.options.autoplay ? "the bot plays without a window\n"

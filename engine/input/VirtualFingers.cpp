@@ -56,14 +56,44 @@ void VirtualFingers::clear(InputDispatcher& input) {
     releaseAll(input);
     bindings_.clear();
     fingers_.clear();
+    keyFilter_ = nullptr;
+    padFilter_ = nullptr;
+}
+
+void VirtualFingers::tap(int tapFinger, InputDispatcher& input) {
+    if (tapFinger < 0 || tapFinger >= static_cast<int>(fingers_.size()))
+        return;
+    Finger& finger = fingers_[static_cast<std::size_t>(tapFinger)];
+    if (finger.kind != Kind::Tap || !finger.provider)
+        return;
+    if (std::optional<Vec2> at = finger.provider()) {
+        const int id = touchIdOf(tapFinger);
+        input.touchBegan(id, *at);
+        input.touchEnded(id, *at);
+    }
 }
 
 bool VirtualFingers::keyChanged(KeyCode key, bool down, InputDispatcher& input) {
+    if (down && keyFilter_ && keyFilter_(key))
+        return true;
     return inputChanged(Source::Key, static_cast<int>(key), down, {}, input);
 }
 
 bool VirtualFingers::padButtonChanged(PadButton button, bool down, InputDispatcher& input) {
+    if (down && padFilter_ && padFilter_(button))
+        return true;
     return inputChanged(Source::PadButton, static_cast<int>(button), down, {}, input);
+}
+
+void VirtualFingers::everyFrame(InputDispatcher& input) {
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
+        Finger& finger = fingers_[i];
+        if (finger.kind != Kind::Hold || !finger.down)
+            continue;
+        finger.nudged = !finger.nudged;
+        finger.location = finger.origin + Vec2{finger.nudged ? kHeldNudge : 0.0f, 0.0f};
+        input.touchMoved(touchIdOf(static_cast<int>(i)), finger.location);
+    }
 }
 
 bool VirtualFingers::padStickMoved(PadStick stick, Vec2 deflection, InputDispatcher& input) {
@@ -131,6 +161,7 @@ void VirtualFingers::settle(int index, InputDispatcher& input) {
             return;
         }
         finger.down = true;
+        finger.nudged = false;
         finger.origin = *at;
         finger.location = *at;
         input.touchBegan(id, *at);

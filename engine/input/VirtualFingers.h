@@ -23,6 +23,10 @@ enum class PadButton {
     RightShoulder,
     LeftTrigger,
     RightTrigger,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
 };
 enum class PadStick { Left, Right };
 
@@ -31,7 +35,9 @@ enum class PadStick { Left, Right };
 // through the InputDispatcher, so a screen cannot tell them from real fingers.
 //
 //  - A hold finger is down while any of its inputs is held, at the point asked for when it went
-//    down.
+//    down. Every frame while it is held it moves a quarter point and back (everyFrame()): a
+//    finger held on a real screen never stands perfectly still, and controls that act on every
+//    move (rapid fire) count on it.
 //  - A tap finger presses and lifts at once each time one of its inputs goes down.
 //  - A stick finger is pressed at its centre when a direction is first held and moved to
 //    centre + reach x direction. The direction is the sum of the held direction keys, normalised
@@ -44,7 +50,13 @@ enum class PadStick { Left, Right };
 class VirtualFingers {
   public:
     using PointProvider = std::function<std::optional<Vec2>()>;
+    // Sees a key or button press before any finger does; true claims it, so no finger moves.
+    // Releases are never claimed: a finger held before the claim still lets go.
+    using KeyFilter = std::function<bool(KeyCode key)>;
+    using PadFilter = std::function<bool(PadButton button)>;
     static constexpr int kFirstTouchId = 1000;
+    // How far a held hold finger moves, and comes back, every frame.
+    static constexpr float kHeldNudge = 0.25f;
 
     // Each returns the finger's number for the bind calls.
     int addHoldFinger(PointProvider at);
@@ -56,8 +68,12 @@ class VirtualFingers {
     void bindKeyDirection(KeyCode key, int stickFinger, Vec2 direction);
     void bindPadButton(PadButton button, int finger);
     void bindPadStick(PadStick stick, int stickFinger);
-    // Forgets every finger and binding; fingers that are down are lifted first.
+    // Forgets every finger, binding and filter; fingers that are down are lifted first.
     void clear(InputDispatcher& input);
+    void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
+    void setPadFilter(PadFilter filter) { padFilter_ = std::move(filter); }
+    // Presses and lifts a tap finger at once at its provider's point, as one of its inputs would.
+    void tap(int tapFinger, InputDispatcher& input);
 
     // --- Backend feed; each returns whether the input drives a finger ------------------------
     // Repeats of a held input change nothing.
@@ -65,6 +81,8 @@ class VirtualFingers {
     bool padButtonChanged(PadButton button, bool down, InputDispatcher& input);
     // Deflection with y up; (0, 0) is the stick at rest.
     bool padStickMoved(PadStick stick, Vec2 deflection, InputDispatcher& input);
+    // Once per fixed step: each held hold finger reports its small move.
+    void everyFrame(InputDispatcher& input);
     // Cancels every finger that is down and forgets held inputs: after focus is lost the
     // releases would never arrive.
     void releaseAll(InputDispatcher& input);
@@ -88,6 +106,7 @@ class VirtualFingers {
         bool refused = false;  // the provider had no point; wait until everything is let go
         Vec2 origin;
         Vec2 location;
+        bool nudged = false;  // off its origin by kHeldNudge this frame
     };
     struct Binding {
         Source source = Source::Key;
@@ -105,6 +124,8 @@ class VirtualFingers {
 
     std::vector<Finger> fingers_;
     std::vector<Binding> bindings_;
+    KeyFilter keyFilter_;
+    PadFilter padFilter_;
 };
 
 }  // namespace eng

@@ -20,11 +20,13 @@ struct LaunchOptions {
     bool help = false;
     bool version = false;
     bool headless = false;                  // --headless: no window even with a display
-    std::optional<bool> fullscreen;         // --fullscreen / --windowed; the last one given wins
+    std::optional<bool> fullscreen;         // --fullscreen / --windowed (not both)
     std::optional<std::string> language;    // --lang CODE
     std::optional<std::string> profileDir;  // --profile DIR
     std::optional<long> seed;               // --seed N
     std::optional<long long> frames;        // --frames N
+    bool verbose = false;                   // --verbose: debug lines, SDL's and ALSA's own too
+    bool quiet = false;                     // --quiet: errors only
     // Whole matches.
     bool autoplay = false;              // --autoplay: the bot plays
     std::optional<int> matches;         // --matches K
@@ -41,8 +43,9 @@ struct ParsedCommandLine {
     std::string error;  // empty when the line was understood
 };
 
-// The arguments after the program name. Each option takes its value as the next argument or
-// after '=' ("--lang zh", "--lang=zh"); flags take none.
+// The arguments after the program name, read by getopt_long: each option takes its value as
+// the next argument or after '=' ("--lang zh", "--lang=zh"), flags take none, an unambiguous
+// start of a name will do ("--head"), and "--" ends the options. No plain arguments.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 
 std::string usageText(const std::string& programName);

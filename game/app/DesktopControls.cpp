@@ -4,6 +4,8 @@
 #include "engine/input/VirtualFingers.h"
 #include "engine/scene/Node.h"
 #include "platform/UIUtils.h"
+#include "screens/GameLayer.h"
+#include "screens/PropNode.h"
 
 namespace vantorel::desktop_controls {
 
@@ -30,7 +32,23 @@ eng::Node* battleNode(const std::string& name) {
     return shown(node) ? node : nullptr;
 }
 
+bool propChoiceShown() {
+    return battleNode("panel_prop") != nullptr;
+}
+
 }  // namespace
+
+std::optional<eng::Vec2> propReelCentre(int slot) {
+    auto* battle = dynamic_cast<GameLayer*>(SceneManager::getInstance()->findLayer(kBattleLayer));
+    if (!battle || slot < 0 || slot > 2 || !propChoiceShown())
+        return std::nullopt;
+    PropNode* reel = battle->getPropNode(slot);
+    eng::Node* frame = reel ? UIUtils::seekNodeByName(reel, "img_prop") : nullptr;
+    if (!shown(frame) || reel->getIsChosen())
+        return std::nullopt;
+    const eng::Size size = frame->getContentSize();
+    return frame->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+}
 
 std::optional<eng::Vec2> joystickCentre() {
     eng::Node* panel = battleNode(kJoystickPanel);
@@ -67,10 +85,22 @@ void bind(eng::VirtualFingers& fingers) {
     fingers.bindPadButton(eng::PadButton::A, shoot);
     fingers.bindPadButton(eng::PadButton::RightTrigger, shoot);
 
-    const int heart = fingers.addTapFinger([] { return controlCentre("btn_daoju_1"); });
-    fingers.bindKey(eng::KeyCode::Digit1, heart);
-    const int shield = fingers.addTapFinger([] { return controlCentre("btn_daoju_2"); });
-    fingers.bindKey(eng::KeyCode::Digit2, shield);
+    // One finger per number key, so that a press picks a prop or uses an item, never both.
+    const struct {
+        eng::KeyCode key;
+        const char* item;
+    } numbers[] = {{eng::KeyCode::Digit1, "btn_daoju_1"},
+                   {eng::KeyCode::Digit2, "btn_daoju_2"},
+                   {eng::KeyCode::Digit3, nullptr}};
+    for (int slot = 0; slot < 3; ++slot) {
+        const char* item = numbers[slot].item;
+        const int finger = fingers.addTapFinger([slot, item]() -> std::optional<eng::Vec2> {
+            if (propChoiceShown())
+                return propReelCentre(slot);
+            return item ? controlCentre(item) : std::nullopt;
+        });
+        fingers.bindKey(numbers[slot].key, finger);
+    }
 }
 
 }  // namespace vantorel::desktop_controls

@@ -18,7 +18,8 @@ namespace vantorel {
 //   controller left stick   the joystick, as far as it is pushed
 //   Space, J, controller A  hold the shoot button (so both fire modes work)
 //     or the right trigger
-//   1 and 2                 tap the heart and shield item buttons
+//   1 2 3                   while the prop choice is shown: pick the first, second or
+//                           third prop; otherwise 1 and 2 tap the heart and shield items
 //
 // Where a control is is looked up each time a key goes down, so it follows the layout; outside
 // a battle the keys do nothing.
@@ -31,6 +32,8 @@ void bind(eng::VirtualFingers& fingers);
 
 // The joystick's centre on the canvas in the running battle screen; nothing without one.
 std::optional<eng::Vec2> joystickCentre();
+// The middle of prop reel 0..2 while the choice is shown and that reel is not chosen.
+std::optional<eng::Vec2> propReelCentre(int slot);
 // The middle of a visible node of that name in the running battle screen, on the canvas.
 std::optional<eng::Vec2> controlCentre(const std::string& name);
 

@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlDesktop.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,7 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/input/InputDispatcher.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/TextLabel.h"
@@ -102,6 +104,14 @@ std::optional<PadButton> padButtonFor(Uint8 button) {
             return PadButton::LeftShoulder;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
             return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
         default:
             return std::nullopt;
     }
@@ -147,6 +157,9 @@ struct SdlDesktop::Impl {
     std::vector<Pad> pads;
 
     bool quit = false;
+    // In the background for any of these reasons; back when none holds any more.
+    enum Away : unsigned { Minimised = 1, Unfocused = 2, System = 4 };
+    unsigned away = 0;
     bool background = false;
     bool musicPausedByUs = false;
     bool mouseDown = false;
@@ -238,9 +251,23 @@ struct SdlDesktop::Impl {
             return false;
         }
         director->setRenderer(renderer.get());
+        setIcon();
         capping = options.capFrames && !renderer->hasVsync();
         clockRunning = false;
         return true;
+    }
+
+    void setIcon() {
+        if (options.iconFile.empty())
+            return;
+        const std::string path = FileUtils::getInstance().fullPathForFilename(options.iconFile);
+        SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+        if (!icon) {
+            logMessage(LogPriority::Warn, kTag, "no window icon %s", options.iconFile.c_str());
+            return;
+        }
+        SDL_SetWindowIcon(static_cast<SDL_Window*>(window->nativeWindow()), icon);
+        SDL_FreeSurface(icon);
     }
 
     void shutdown() {
@@ -272,10 +299,23 @@ struct SdlDesktop::Impl {
 
     // --- Background -----------------------------------------------------------------------------
 
+    void goAway(Away reason) {
+        away |= reason;
+        enterBackground();
+    }
+
+    void comeBack(Away reason) {
+        away &= ~static_cast<unsigned>(reason);
+        if (away == 0)
+            enterForeground();
+    }
+
     void enterBackground() {
         if (background || !app)
             return;
         background = true;
+        logMessage(LogPriority::Debug, kTag, "in the background after %llu steps",
+                   static_cast<unsigned long long>(steps));
         mouseDown = false;
         if (options.liveInput) {
             fingers.releaseAll(input());
@@ -292,6 +332,8 @@ struct SdlDesktop::Impl {
         if (!background || !app)
             return;
         background = false;
+        logMessage(LogPriority::Debug, kTag, "in the foreground at %llu steps",
+                   static_cast<unsigned long long>(steps));
         app->onEnterForeground();
         if (musicPausedByUs)
             getAudioEngine()->resumeBackgroundMusic();
@@ -333,6 +375,11 @@ struct SdlDesktop::Impl {
         }
         if (scancode == SDL_SCANCODE_F12) {
             screenshotWanted = screenshotWanted || down;
+            return;
+        }
+        if (scancode == SDL_SCANCODE_Q && (event.keysym.mod & KMOD_CTRL)) {
+            // The profile is written value by value as it changes: quitting loses nothing.
+            quit = quit || down;
             return;
         }
         if (options.playbackControls && playbackKey(scancode, down))
@@ -417,7 +464,8 @@ struct SdlDesktop::Impl {
     }
 
     void padButton(const SDL_ControllerButtonEvent& event, bool down) {
-        if (event.button == SDL_CONTROLLER_BUTTON_START) {
+        if (event.button == SDL_CONTROLLER_BUTTON_START ||
+            event.button == SDL_CONTROLLER_BUTTON_B) {
             if (down)
                 input().keyPressed(KeyCode::Back);
             else
@@ -475,21 +523,19 @@ struct SdlDesktop::Impl {
             // Not hidden and shown: SDL hides and shows the window itself while it sets up
             // a renderer, which is no trip to the background.
             case SDL_WINDOWEVENT_MINIMIZED:
-                enterBackground();
+                goAway(Minimised);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-                enterForeground();
+                comeBack(Minimised);
                 break;
+            // A player who switched to another window is not playing: the match stands still
+            // as in the background, and the releases that happen over there never reach us.
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                if (!options.liveInput)
-                    break;
-                // Releases that happen in another window never reach us.
-                fingers.releaseAll(input());
-                if (mouseDown) {
-                    mouseDown = false;
-                    input().touchCancelled(kMouseFinger, {});
-                }
+                goAway(Unfocused);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                comeBack(Unfocused);
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 quit = true;
@@ -524,10 +570,10 @@ struct SdlDesktop::Impl {
                 quit = true;
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                enterBackground();
+                goAway(System);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                enterForeground();
+                comeBack(System);
                 break;
             case SDL_WINDOWEVENT:
                 windowEvent(event.window);
@@ -651,6 +697,9 @@ struct SdlDesktop::Impl {
     }
 
     void runStep(Director& director) {
+        // Before the observers, so that a recording sees a held key's moves as touches.
+        if (options.liveInput)
+            fingers.everyFrame(input());
         for (StepObserver* observer : observers)
             observer->beforeStep(director.getTotalFrames());
         director.stepFrame(kFixedStep);

@@ -30,6 +30,8 @@ struct DesktopOptions {
     bool liveInput = true;
     // Space pauses, Right steps one frame, + and - change the speed (for watching a replay).
     bool playbackControls = false;
+    // A picture found through the content's search paths, shown as the window's icon.
+    std::string iconFile;
 };
 
 // The game on a desktop: the window the application asks for, SDL's renderer, the mixer, and
@@ -42,8 +44,11 @@ struct DesktopOptions {
 //  - Keys and controller inputs bound in virtualFingers() act as fingers.
 //  - F11 or Alt+Enter switch desktop fullscreen; F3 shows frames per second and the 99th
 //    percentile frame time; F12 saves a screenshot and logs its path.
-//  - Minimising the window (or the system sending the app to the background) tells the
-//    application, lifts every finger and pauses the music; restoring undoes it.
+//  - Minimising the window, switching to another window or the system sending the app to the
+//    background tells the application, lifts every finger and pauses the music; once the window
+//    is back and has the focus again this is undone.
+//  - B on a controller is the back key too; Ctrl+Q quits; hold fingers report their small move
+//    before every step (VirtualFingers::everyFrame).
 //
 class SdlDesktop {
   public:

@@ -91,7 +91,7 @@ bool push(SDL_Event& event) {
 
 }  // namespace
 
-bool pushKey(const char* keyName, bool down, bool alt) {
+bool pushKey(const char* keyName, bool down, bool alt, bool ctrl) {
     const SDL_Scancode scancode = SDL_GetScancodeFromName(keyName);
     if (scancode == SDL_SCANCODE_UNKNOWN)
         return false;
@@ -101,7 +101,7 @@ bool pushKey(const char* keyName, bool down, bool alt) {
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = scancode;
     event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-    event.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+    event.key.keysym.mod = static_cast<Uint16>((alt ? KMOD_LALT : 0) | (ctrl ? KMOD_LCTRL : 0));
     return push(event);
 }
 
@@ -265,6 +265,18 @@ bool setVirtualPadButton(int pad, PadButton button, bool down) {
             break;
         case PadButton::RightShoulder:
             sdlButton = SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+            break;
+        case PadButton::DpadUp:
+            sdlButton = SDL_CONTROLLER_BUTTON_DPAD_UP;
+            break;
+        case PadButton::DpadDown:
+            sdlButton = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+            break;
+        case PadButton::DpadLeft:
+            sdlButton = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+            break;
+        case PadButton::DpadRight:
+            sdlButton = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
             break;
         default:
             return false;

@@ -60,7 +60,7 @@ namespace sdl_events {
 enum class Window { Minimized, Restored, FocusLost, FocusGained, Resized, Close };
 
 // Key names as SDL spells them: "W", "Space", "Escape", "F12", "Return", "Left".
-bool pushKey(const char* keyName, bool down, bool alt = false);
+bool pushKey(const char* keyName, bool down, bool alt = false, bool ctrl = false);
 // Window coordinates; button 1 is the left button.
 bool pushMouseButton(Vec2 point, bool down, int button = 1);
 bool pushMouseMotion(Vec2 point);

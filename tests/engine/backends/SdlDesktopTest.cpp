@@ -225,7 +225,7 @@ TEST_F(SdlDesktopTest, TheMouseAndTouchFingersBecomeTouchesInDesignPoints) {
     EXPECT_EQ(app->take(), (Lines{"began 7 240,270", "moved 7 480,540", "ended 7 480,540"}));
 }
 
-TEST_F(SdlDesktopTest, EscapeTheBackKeyAndAControllersStartAreTheGamesBackKey) {
+TEST_F(SdlDesktopTest, EscapeTheBackKeyAndAControllersStartAndBAreTheGamesBackKey) {
     SdlDesktop& d = start();
     sdl_events::pushKey("Escape", true);
     sdl_events::pushKey("Escape", false);
@@ -244,9 +244,41 @@ TEST_F(SdlDesktopTest, EscapeTheBackKeyAndAControllersStartAreTheGamesBackKey) {
     d.step();
     ASSERT_TRUE(sdl_events::setVirtualPadButton(pad, PadButton::Start, false));
     d.step();
-    EXPECT_EQ(app->take(), (Lines{"pressed Back", "released Back"}));
+    ASSERT_TRUE(sdl_events::setVirtualPadButton(pad, PadButton::B, true));
+    d.step();
+    ASSERT_TRUE(sdl_events::setVirtualPadButton(pad, PadButton::B, false));
+    d.step();
+    EXPECT_EQ(app->take(),
+              (Lines{"pressed Back", "released Back", "pressed Back", "released Back"}));
     EXPECT_TRUE(sdl_events::unplugVirtualPad(pad));
     d.step();
+}
+
+TEST_F(SdlDesktopTest, CtrlQQuitsWithoutReachingTheGameButQAloneDoesNothing) {
+    SdlDesktop& d = start();
+    sdl_events::pushKey("Q", true);
+    sdl_events::pushKey("Q", false);
+    EXPECT_TRUE(d.step());
+    sdl_events::pushKey("Q", true, false, true);
+    EXPECT_FALSE(d.step());
+    EXPECT_EQ(app->take(), Lines{});
+}
+
+TEST_F(SdlDesktopTest, BackFromTheBackgroundNeedsTheWindowRestoredAndFocused) {
+    SdlDesktop& d = start();
+    steps(2);
+    sdl_events::pushWindow(sdl_events::Window::FocusLost);
+    sdl_events::pushWindow(sdl_events::Window::Minimized);
+    d.step();
+    ASSERT_TRUE(d.isInBackground());
+    sdl_events::pushWindow(sdl_events::Window::Restored);
+    steps(2);
+    EXPECT_TRUE(d.isInBackground()) << "restored, but another window still has the focus";
+    sdl_events::pushWindow(sdl_events::Window::FocusGained);
+    d.step();
+    EXPECT_FALSE(d.isInBackground());
+    EXPECT_EQ(app->backgrounds, 1);
+    EXPECT_EQ(app->foregrounds, 1);
 }
 
 TEST_F(SdlDesktopTest, KeysAndAHotPluggedControllerPressTheBoundFingers) {
@@ -281,14 +313,16 @@ TEST_F(SdlDesktopTest, KeysAndAHotPluggedControllerPressTheBoundFingers) {
     sdl_events::setVirtualPadButton(pad, PadButton::A, true);
     d.step();
     seen = app->take();
+    // A held finger reports its small move before every step, as a real one on a screen does.
     EXPECT_EQ(seen, (Lines{"began " + stickId + " 140,100", "moved " + stickId + " 210,100",
-                           "began " + shootId + " 850,90"}));
+                           "began " + shootId + " 850,90", "moved " + shootId + " 850,90"}));
     // A slight rest off centre counts as centred; the trigger holds the shot on its own.
     sdl_events::setVirtualPadAxis(pad, sdl_events::PadAxis::LeftX, 0.1f);
     sdl_events::setVirtualPadAxis(pad, sdl_events::PadAxis::RightTrigger, 0.9f);
     sdl_events::setVirtualPadButton(pad, PadButton::A, false);
     d.step();
-    EXPECT_EQ(app->take(), (Lines{"ended " + stickId + " 210,100"}));
+    EXPECT_EQ(app->take(),
+              (Lines{"ended " + stickId + " 210,100", "moved " + shootId + " 850,90"}));
     EXPECT_TRUE(fingers.isDown(shoot));
     // Unplugged while the trigger is held: the finger is let go.
     ASSERT_TRUE(sdl_events::unplugVirtualPad(pad));
@@ -297,9 +331,25 @@ TEST_F(SdlDesktopTest, KeysAndAHotPluggedControllerPressTheBoundFingers) {
 }
 
 TEST_F(SdlDesktopTest, HidingTheWindowSendsTheGameToTheBackgroundUntilItIsBack) {
-    // Minimising the window, and the system sending the app away, do the same.
-    for (bool bySystem : {false, true}) {
-        SCOPED_TRACE(bySystem ? "by the system" : "minimised");
+    // Minimising the window, switching to another window and the system sending the app away
+    // all do the same.
+    enum class Away { Minimised, Unfocused, BySystem };
+    for (Away how : {Away::Minimised, Away::Unfocused, Away::BySystem}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        const auto goAway = [how] {
+            if (how == Away::BySystem)
+                sdl_events::pushBackground(true);
+            else
+                sdl_events::pushWindow(how == Away::Minimised ? sdl_events::Window::Minimized
+                                                              : sdl_events::Window::FocusLost);
+        };
+        const auto comeBack = [how] {
+            if (how == Away::BySystem)
+                sdl_events::pushBackground(false);
+            else
+                sdl_events::pushWindow(how == Away::Minimised ? sdl_events::Window::Restored
+                                                              : sdl_events::Window::FocusGained);
+        };
         Director::destroyInstance();
         app = std::make_unique<TestApp>();
         auto recorder = std::make_unique<RecordingAudioEngine>();
@@ -312,10 +362,7 @@ TEST_F(SdlDesktopTest, HidingTheWindowSendsTheGameToTheBackgroundUntilItIsBack) 
         d.step();
         app->take();
 
-        if (bySystem)
-            sdl_events::pushBackground(true);
-        else
-            sdl_events::pushWindow(sdl_events::Window::Minimized);
+        goAway();
         d.step();
         EXPECT_TRUE(d.isInBackground());
         EXPECT_EQ(app->backgrounds, 1);
@@ -328,10 +375,7 @@ TEST_F(SdlDesktopTest, HidingTheWindowSendsTheGameToTheBackgroundUntilItIsBack) 
         EXPECT_EQ(d.framesDrawn(), frames) << "no frames while hidden";
         EXPECT_EQ(app->take(), Lines{}) << "no keys while hidden";
 
-        if (bySystem)
-            sdl_events::pushBackground(false);
-        else
-            sdl_events::pushWindow(sdl_events::Window::Restored);
+        comeBack();
         d.step();
         EXPECT_FALSE(d.isInBackground());
         EXPECT_EQ(app->foregrounds, 1);

@@ -206,3 +206,65 @@ TEST_F(VirtualFingersTest, ReleasingAllCancelsTheFingersAndForgetsTheKeys) {
 }
 
 }  // namespace
+
+TEST_F(VirtualFingersTest, AHeldHoldFingerMovesAQuarterPointAndBackEveryFrame) {
+    const int shoot = fingers.addHoldFinger([] { return std::optional<Vec2>(Vec2{800, 100}); });
+    const int stick = fingers.addStickFinger(
+        [] {
+            return std::optional<Vec2>(Vec2{100, 100});
+        },
+        50.0f);
+    fingers.bindKey(KeyCode::Space, shoot);
+    fingers.bindKeyDirection(KeyCode::D, stick, {1, 0});
+    const int id = fingers.touchIdOf(shoot);
+    fingers.everyFrame(input());
+    EXPECT_EQ(take(), std::vector<Seen>{}) << "nothing held, nothing moves";
+
+    key(KeyCode::Space, true);
+    key(KeyCode::D, true);
+    take();
+    for (int frame = 0; frame < 3; ++frame)
+        fingers.everyFrame(input());
+    const float nudged = 800 + VirtualFingers::kHeldNudge;
+    EXPECT_EQ(take(),
+              (std::vector<Seen>{
+                  {'m', id, {nudged, 100}}, {'m', id, {800, 100}}, {'m', id, {nudged, 100}}}))
+        << "only the hold finger; the stick finger stays at its reach";
+    key(KeyCode::Space, false);
+    EXPECT_EQ(take(), (std::vector<Seen>{{'e', id, {nudged, 100}}}));
+    fingers.everyFrame(input());
+    EXPECT_EQ(take(), std::vector<Seen>{});
+}
+
+TEST_F(VirtualFingersTest, FiltersClaimPressesButNeverReleases) {
+    const int shoot = fingers.addHoldFinger([] { return std::optional<Vec2>(Vec2{5, 5}); });
+    const int confirm = fingers.addTapFinger([] { return std::optional<Vec2>(Vec2{9, 9}); });
+    fingers.bindKey(KeyCode::Space, shoot);
+    fingers.bindPadButton(PadButton::A, shoot);
+    bool claiming = false;
+    std::vector<KeyCode> keysSeen;
+    fingers.setKeyFilter([&](KeyCode k) {
+        keysSeen.push_back(k);
+        return claiming;
+    });
+    fingers.setPadFilter([&](PadButton) { return claiming; });
+
+    key(KeyCode::Space, true);  // not claimed: the finger goes down
+    claiming = true;
+    EXPECT_TRUE(key(KeyCode::Space, false)) << "the release still reaches the finger";
+    EXPECT_FALSE(fingers.isDown(shoot));
+    EXPECT_TRUE(key(KeyCode::Space, true));
+    EXPECT_TRUE(fingers.padButtonChanged(PadButton::A, true, input()));
+    EXPECT_FALSE(fingers.isDown(shoot)) << "claimed presses hold nothing";
+    EXPECT_EQ(keysSeen, (std::vector<KeyCode>{KeyCode::Space, KeyCode::Space}))
+        << "the filter sees presses only";
+
+    const int id = fingers.touchIdOf(shoot);
+    const int tapId = fingers.touchIdOf(confirm);
+    fingers.tap(confirm, input());
+    fingers.tap(shoot, input());  // not a tap finger: nothing
+    EXPECT_EQ(
+        take(),
+        (std::vector<Seen>{
+            {'b', id, {5, 5}}, {'e', id, {5, 5}}, {'b', tapId, {9, 9}}, {'e', tapId, {9, 9}}}));
+}

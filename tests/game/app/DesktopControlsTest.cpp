@@ -15,6 +15,7 @@
 #include "screens/GameLayer.h"
 #include "screens/GiftLayer.h"
 #include "screens/JoyStick.h"
+#include "screens/PropNode.h"
 #include "tests/game/app/AppTestSupport.h"
 
 namespace vantorel::test {
@@ -31,13 +32,26 @@ class DesktopControlsTest : public AppTest {
         stepFrames(30);
         desktop_controls::bind(fingers);
     }
-    GameLayer* startBattle() {
-        SceneManager::getInstance()->addLayer(GameLayer::createLayer(1).get());
+    GameLayer* startBattle(int fireMode = 1) {
+        SceneManager::getInstance()->addLayer(GameLayer::createLayer(fireMode).get());
         stepFrames(2);
         return dynamic_cast<GameLayer*>(SceneManager::getInstance()->findLayer("GameLayer"));
     }
     bool key(eng::KeyCode code, bool down) {
         return fingers.keyChanged(code, down, eng::Director::getInstance()->getInputDispatcher());
+    }
+    // Steps as the desktop does: the held fingers report their move before each step.
+    // Returns how many volleys the player's archer started meanwhile.
+    int stepCountingVolleys(GameLayer* battle, int n) {
+        int volleys = 0;
+        for (int i = 0; i < n; ++i) {
+            const float before = battle->getPlayerArcher()->getShootCooldown();
+            fingers.everyFrame(eng::Director::getInstance()->getInputDispatcher());
+            stepFrames(1);
+            if (battle->getPlayerArcher()->getShootCooldown() > before)
+                ++volleys;
+        }
+        return volleys;
     }
 
     std::unique_ptr<eng::HeadlessRunner> runner;
@@ -119,6 +133,7 @@ TEST_F(DesktopControlsTest, OneAndTwoTapTheItemButtons) {
     launch();
     GameLayer* battle = startBattle();
     ASSERT_NE(battle, nullptr);
+    battle->showProp(false);  // while the prop choice is shown the numbers pick props
     const struct {
         eng::KeyCode key;
         int pack;
@@ -135,6 +150,65 @@ TEST_F(DesktopControlsTest, OneAndTwoTapTheItemButtons) {
         battle->gamePause(false);
         stepFrames(2);
     }
+}
+
+TEST_F(DesktopControlsTest, HeldSpaceKeepsRapidFireShootingAndFiresOnceOnReleaseInModeOne) {
+    launch();
+    struct Case {
+        int fireMode;
+        int whileHeldAtLeast;
+        int whileHeldAtMost;
+        int onRelease;
+    };
+    // 2.5 s held: Rapid Fire asks again on every move, and a volley leaves every 0.3 s.
+    for (const Case c : {Case{2, 6, 9, 0}, Case{1, 0, 0, 1}}) {
+        SCOPED_TRACE(c.fireMode);
+        GameLayer* battle = startBattle(c.fireMode);
+        ASSERT_NE(battle, nullptr);
+        battle->showProp(false);
+        stepFrames(30);  // clear of the start's cooldowns
+        key(eng::KeyCode::Space, true);
+        const int held = stepCountingVolleys(battle, 150);
+        EXPECT_GE(held, c.whileHeldAtLeast);
+        EXPECT_LE(held, c.whileHeldAtMost);
+        const float cooldown = battle->getPlayerArcher()->getShootCooldown();
+        key(eng::KeyCode::Space, false);
+        EXPECT_EQ(battle->getPlayerArcher()->getShootCooldown() > cooldown ? 1 : 0, c.onRelease);
+    }
+}
+
+TEST_F(DesktopControlsTest, NumberKeysPickAPropWhileTheChoiceIsShownAndUseItemsOtherwise) {
+    eng::test::writeFile(tmp_ / "profile/settings.json", R"({"daoju_num_1": 0, "daoju_num_2": 0})");
+    launch();
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        GameLayer* battle = startBattle();
+        ASSERT_NE(battle, nullptr);
+        eng::Node* panel = UIUtils::seekNodeByName(battle, "panel_prop");
+        ASSERT_TRUE(panel->isVisible());
+        const eng::KeyCode digit =
+            static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::Digit1) + slot);
+        key(digit, true);
+        key(digit, false);
+        EXPECT_TRUE(battle->getPropNode(slot)->getIsChosen());
+        for (int other = 0; other < 3; ++other) {
+            if (other != slot)
+                EXPECT_FALSE(battle->getPropNode(other)->getIsChosen());
+        }
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_FALSE(battle->getIsPause()) << "the same press used no item";
+        EXPECT_FALSE(SceneManager::getInstance()->findLayer("GiftLayer"));
+    }
+    // With the choice gone, 1 is the heart item again (none left: its pack is offered); 3 is
+    // nothing.
+    key(eng::KeyCode::Digit3, true);
+    key(eng::KeyCode::Digit3, false);
+    EXPECT_EQ(eng::Director::getInstance()->getInputDispatcher().getTouchCount(), 0u);
+    key(eng::KeyCode::Digit1, true);
+    key(eng::KeyCode::Digit1, false);
+    auto* gift = dynamic_cast<GiftLayer*>(SceneManager::getInstance()->findLayer("GiftLayer"));
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->getGiftType(), 6);
 }
 
 TEST_F(DesktopControlsTest, OutsideABattleTheKeysPressNothing) {
