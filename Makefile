@@ -2,7 +2,9 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test asan bench run format clean
+PREFIX ?= /usr/local
+
+.PHONY: deps configure build test asan bench run install format clean
 
 deps:
 	@tools/install-deps.sh
@@ -30,6 +32,10 @@ run: build
 	else \
 		build/$(PRESET)/vantorel --autoplay --matches 1 $(ARGS); \
 	fi
+
+# The game, its content, desktop entry, icons, metainfo and man page under PREFIX.
+install: build
+	@cmake --install build/$(PRESET) --prefix $(PREFIX)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

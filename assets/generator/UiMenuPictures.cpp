@@ -308,6 +308,10 @@ Canvas howToPlay(Lang lang) {
     drawText(c, shoot.in(lang), {488, 108}, 130, label);
     TextStyle small = panelText(20);
     drawText(c, level.in(lang), {286, 28}, 260, small);
+    // Without a touch screen: the menus from the keyboard or a controller.
+    Words menus{"Menus: arrows + Enter, Esc closes, Ctrl+Q quits",
+                "菜单：方向键 + 回车，Esc 关闭，Ctrl+Q 退出"};
+    drawText(c, menus.in(lang), {286, 218}, 290, panelText(15));
     return c;
 }
 
@@ -378,14 +382,19 @@ void writeMenuPictures(Output& out) {
         return titleRibbon(360, 88, Words{"How to Play", "游戏帮助"}.in(l), kGold);
     });
     writeWorded(out, "shengli_23.png", [](Lang l) {
-        return iconCaption(
-            540, 50, Words{"Drag the joystick to move and aim", "拖动左边的摇杆，移动并瞄准"}.in(l),
-            26, iconJoystick);
+        return iconCaption(540, 50,
+                           Words{"Move and aim: joystick, WASD, arrow keys or left stick",
+                                 "移动瞄准：摇杆、WASD、方向键或手柄左摇杆"}
+                               .in(l),
+                           24, iconJoystick);
     });
     writeWorded(out, "shengli_10.png", [](Lang l) {
         return iconCaption(
-            540, 50, Words{"Press the bow button to shoot", "按下右边的弓箭按钮，射出弓箭"}.in(l),
-            26, [](Canvas& c, Point p, float s) { iconBowArrow(c, p, s); });
+            540, 50,
+            Words{"Shoot: bow button, Space, J or A. Items: 1 2. Props: 1 2 3. Pause: Esc",
+                  "射击：弓箭按钮、空格、J 或 A。道具：1 2。选技能：1 2 3。暂停：Esc"}
+                .in(l),
+            24, [](Canvas& c, Point p, float s) { iconBowArrow(c, p, s); });
     });
     writeWorded(out, "shengli_2.png", [](Lang l) { return howToPlay(l); });
 }

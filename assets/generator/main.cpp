@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "AppIcon.h"
 #include "Archers.h"
 #include "BattlePictures.h"
 #include "ContactSheet.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     gen::writeBattlePictures(out);
     gen::writeArcherContent(out);
     gen::writeUiPictures(out);
+    gen::writeAppIcons(out);
     std::printf("content generator: %zu pictures written to %s\n", out.pictures().size(), argv[1]);
     return 0;
 }

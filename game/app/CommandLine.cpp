@@ -326,7 +326,7 @@ std::string usageText(const std::string& programName) {
            "Autoplay keeps its profile in a temporary folder unless --profile is given.\n"
            "\n"
            "\n"
-           "Keys in a match: WASD or the arrows move, Space or J shoots, 1 and 2 use the heart\n"
+           "Keys: in a match WASD or the arrows move, Space or J shoots, 1 and 2 use the heart\n"
            "and the shield, 1 2 3 pick a prop while the choice is shown, Escape pauses.\n"
            "In the menus and dialogs: the arrows move the focus, Enter or Space presses it,\n"
            "Escape closes the panel on top (on the main menu it offers to quit).\n"

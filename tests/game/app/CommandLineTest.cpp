@@ -89,11 +89,53 @@ TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
     }
 }
 
+TEST(CommandLineTest, TakesAbbreviationsAndTheEndOfOptionsAsGetoptDoes) {
+    const ParsedCommandLine parsed =
+        parseCommandLine({"--head", "--fu", "--la=zh_CN", "--see", "4", "--verb", "--"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.fullscreen, true);
+    EXPECT_EQ(parsed.options.language, "zh_CN");
+    EXPECT_EQ(parsed.options.seed, 4);
+    EXPECT_TRUE(parsed.options.verbose);
+    EXPECT_TRUE(parseCommandLine({"-h"}).options.help);
+    EXPECT_TRUE(parseCommandLine({"--quiet"}).options.quiet);
+    EXPECT_EQ(parseCommandLine({"--lang", "en"}).error, "");
+    EXPECT_EQ(parseCommandLine({"--windowed", "--windowed"}).error, "") << "said twice is fine";
+}
+
+TEST(CommandLineTest, RefusesAmbiguityConflictsPlainArgumentsAndUnknownLanguages) {
+    struct Case {
+        Args args;
+        std::vector<const char*> mentions;
+    };
+    const Case cases[] = {
+        {{"--f"}, {"ambiguous", "--fullscreen", "--frames", "--fire-mode"}},
+        {{"--windowed", "--fullscreen"}, {"--windowed", "--fullscreen"}},
+        {{"--fullscreen", "--windowed"}, {"--windowed", "--fullscreen"}},
+        {{"--verbose", "--quiet"}, {"--verbose", "--quiet"}},
+        {{"play"}, {"unexpected argument 'play'"}},
+        {{"--headless", "--", "--frames"}, {"unexpected argument '--frames'"}},
+        {{"--lang", "xx"}, {"'xx'", "en", "zh"}},
+        {{"-x"}, {"unknown option '-x'"}},
+        {{"--head=1"}, {"'--headless' takes no value"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const std::string error = parseCommandLine(c.args).error;
+        for (const char* mention : c.mentions)
+            EXPECT_NE(error.find(mention), std::string::npos) << error;
+    }
+    // getopt keeps state between calls; a bad line leaves none for the next.
+    EXPECT_EQ(parseCommandLine({"--seed", "3"}).options.seed, 3);
+}
+
 TEST(CommandLineTest, TheUsageNamesEveryOption) {
     const std::string usage = usageText("vantorel");
     for (const char* option : {"--help", "--version", "--lang", "--profile", "--seed", "--frames",
                                "--autoplay", "--matches", "--fire-mode", "--json", "--jobs",
-                               "--record", "--replay", "--draw-offscreen"})
+                               "--record", "--replay", "--draw-offscreen", "--verbose", "--quiet",
+                               "Ctrl+Q", "VANTOREL_CONTENT_DIR", "VANTOREL_LANG"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -114,6 +156,18 @@ TEST_F(ProgramTest, HelpAndVersionAnswerWithoutStartingTheGame) {
     EXPECT_EQ(out.str(), std::string("vantorel ") + kProgramVersion + "\n");
     EXPECT_EQ(getStartedApplication(), nullptr);
     EXPECT_EQ(MainScene::getRootScene(), nullptr);
+}
+
+TEST_F(ProgramTest, WithoutContentItSaysWhereItLookedInOneLineAndExitsWithOne) {
+    const std::string empty = tmp_ / "no-content";
+    eng::test::ScopedEnv named("VANTOREL_CONTENT_DIR", empty.c_str());
+    for (const Args& args : {Args{"--frames", "5"}, Args{"--autoplay"}}) {
+        err.str("");
+        EXPECT_EQ(run(args), 1);
+        EXPECT_EQ(err.str(),
+                  "vantorel: no game content in " + empty + " (named by VANTOREL_CONTENT_DIR)\n");
+    }
+    EXPECT_EQ(run({"--help"}), 0) << "help needs no content";
 }
 
 TEST_F(ProgramTest, ABadLineExitsWithTwoAndSaysWhy) {

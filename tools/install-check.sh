@@ -1,0 +1,64 @@
+#!/bin/sh
+# Installs the built game into a temporary prefix and checks what a package would hold: the
+# program, its content under share/vantorel, the desktop entry, the icons, valid AppStream
+# metainfo and the man page; then starts the installed game headless from there, and a copy
+# of the program alone, which must stop with one line naming where it looked.
+#
+#   tools/install-check.sh BUILD_FOLDER WORK_FOLDER
+set -eu
+
+[ $# -eq 2 ] || { echo "usage: $0 BUILD_FOLDER WORK_FOLDER" >&2; exit 2; }
+build=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+prefix=$work/prefix
+id=org.vantorel.Vantorel
+
+fail() {
+    echo "install-check: FAILED: $*" >&2
+    exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
+    cat "$work/install.log" >&2
+    fail "cmake --install"
+}
+
+for file in bin/vantorel share/vantorel/ui/MainLayer.csb share/applications/$id.desktop \
+    share/metainfo/$id.metainfo.xml share/man/man6/vantorel.6 \
+    share/icons/hicolor/48x48/apps/$id.png share/icons/hicolor/256x256/apps/$id.png; do
+    [ -s "$prefix/$file" ] || fail "$file was not installed"
+done
+grep -q '^\.SH OPTIONS' "$prefix/share/man/man6/vantorel.6" || fail "the man page has no options"
+grep -q 'fullscreen' "$prefix/share/man/man6/vantorel.6" || fail "the man page lacks --fullscreen"
+if command -v appstreamcli >/dev/null 2>&1; then
+    appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 || {
+        cat "$work/appstream.log" >&2
+        fail "the metainfo does not validate"
+    }
+fi
+if command -v desktop-file-validate >/dev/null 2>&1; then
+    desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "the desktop entry does not validate"
+fi
+
+# The installed game, with nothing pointing it at the build's content.
+env -u VANTOREL_CONTENT_DIR VANTOREL_PROFILE_DIR="$work/profile" \
+    "$prefix/bin/vantorel" --headless --frames 120 >"$work/run.out" 2>"$work/run.err" ||
+    { cat "$work/run.err" >&2; fail "the installed game did not run"; }
+[ ! -s "$work/run.err" ] || { cat "$work/run.err" >&2; fail "the installed game wrote to stderr"; }
+
+# A copy of the program alone, headless and (as far as the line goes) in a window.
+mkdir -p "$work/alone"
+cp "$prefix/bin/vantorel" "$work/alone/vantorel"
+for display in "" ":99"; do
+    status=0
+    env -u VANTOREL_CONTENT_DIR -u WAYLAND_DISPLAY DISPLAY="$display" \
+        VANTOREL_PROFILE_DIR="$work/profile" "$work/alone/vantorel" --frames 10 \
+        >"$work/alone.out" 2>"$work/alone.err" || status=$?
+    [ "$status" -eq 1 ] || fail "the copy alone (DISPLAY='$display') exited with $status, not 1"
+    [ "$(wc -l <"$work/alone.err")" -eq 1 ] || { cat "$work/alone.err" >&2; fail "not one line"; }
+    grep -q "no game content in $work/alone/content or $work/share/vantorel" "$work/alone.err" ||
+        { cat "$work/alone.err" >&2; fail "the line does not say where it looked"; }
+done
+echo "install-check: passed"
