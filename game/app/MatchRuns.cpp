@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 
 #include "app/AutoplaySession.h"
 #include "app/GameApplication.h"
@@ -27,6 +28,16 @@ std::string chooseProfile(LaunchOptions& options, std::unique_ptr<TemporaryProfi
     temporary = std::make_unique<TemporaryProfile>();
     options.profileDir = temporary->folder();
     return temporary->folder();
+}
+
+// A worker is handed the indices of its matches one line at a time; the end of its input ends
+// its run.
+std::optional<int> readNextMatch() {
+    std::string line;
+    int index = 0;
+    if (!std::getline(std::cin, line) || std::sscanf(line.c_str(), "%d", &index) != 1 || index < 0)
+        return std::nullopt;
+    return index;
 }
 
 }  // namespace
@@ -86,8 +97,14 @@ eng::StepObserver& MatchRun::observer() {
     }
     if (!options_.autoplay)
         return recorder_ ? static_cast<eng::StepObserver&>(*recorder_) : idle_;
+    AutoplaySession::Settings settings;
+    settings.matches = matches_;
+    settings.fireMode = options_.fireMode;
+    settings.seed = *options_.seed;
+    if (options_.worker)
+        settings.nextMatch = readNextMatch;
     session_ = std::make_unique<AutoplaySession>(
-        AutoplaySession::Settings{matches_, options_.fireMode, *options_.seed},
+        settings,
         [this](const MatchResult& result) {
             *out_ << formatMatchLine(result) << std::endl;
             if (json_.is_open())
