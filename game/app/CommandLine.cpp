@@ -83,6 +83,7 @@ enum OptionId : int {
     kRecord,
     kReplay,
     kDrawOffscreen,
+    kWorker,
 };
 
 const option kLongOptions[] = {
@@ -105,6 +106,7 @@ const option kLongOptions[] = {
     {"record", required_argument, nullptr, kRecord},
     {"replay", required_argument, nullptr, kReplay},
     {"draw-offscreen", no_argument, nullptr, kDrawOffscreen},
+    {"worker", no_argument, nullptr, kWorker},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -235,7 +237,6 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     // '+': options end at the first plain argument; ':': a missing value is told apart.
     optind = 0;  // starts getopt over, forgetting any earlier line
     opterr = 0;
-    std::vector<bool> flags;
     for (;;) {
         const int id = getopt_long(argc, argv.data(), "+:h", kLongOptions, nullptr);
         if (id == -1)
@@ -278,6 +279,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                 break;
             case kDrawOffscreen:
                 o.drawOffscreen = true;
+                break;
+            case kWorker:
+                o.worker = true;
                 break;
             default:
                 result.error = takeValue(id, optarg ? optarg : "", o);
@@ -323,6 +327,7 @@ std::string usageText(const std::string& programName) {
            "                    in a window it shows the match (Space pauses, Right steps a\n"
            "                    frame, + and - change the speed)\n"
            "  --draw-offscreen  with --replay headless: draw every frame in software too\n"
+           "  --worker          (for --jobs) play the match numbers read from stdin\n"
            "Autoplay keeps its profile in a temporary folder unless --profile is given.\n"
            "\n"
            "\n"
