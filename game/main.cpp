@@ -15,6 +15,7 @@
 #include "app/DesktopControls.h"
 #include "app/DesktopFocus.h"
 #include "app/DesktopLog.h"
+#include "app/DesktopTrace.h"
 #include "app/GameApplication.h"
 #include "app/MatchRuns.h"
 #include "engine/app/Director.h"
@@ -145,6 +146,10 @@ int runDesktop(const vantorel::LaunchOptions& options) {
     vantorel::DesktopFocus focus(desktop.virtualFingers(), [&desktop] { desktop.requestQuit(); });
     desktop.addStepObserver(&run.observer());
     desktop.addStepObserver(&focus);
+    vantorel::DesktopTrace trace(&focus);
+    if (vantorel::logLevelFor(options.verbose, options.quiet, std::getenv("VANTOREL_LOG")) ==
+        vantorel::LogLevel::Verbose)
+        desktop.addStepObserver(&trace);
     QuitWhen quit(desktop, [&run, &options] { return options.autoplay && run.isDone(); });
     desktop.addStepObserver(&quit);
     if (!desktop.launch(*application)) {

@@ -1,13 +1,16 @@
 #!/bin/sh
 # End-to-end run of the desktop game under a virtual X server: starts the real program in its
-# window, plays it with xdotool as a player would (mouse clicks on the layout's buttons, a held
-# movement key), saves F12 screenshots of the launch gift, the main menu, the shop and a battle,
-# and checks that the battle shows and that its map scrolled while the key was held.
+# window and plays it with xdotool as a player would, from the keyboard: Escape declines the
+# launch gift, the arrows and Enter go to the shop and back, a Rapid Fire match is started,
+# a prop picked with 1, a held D walks the archer, one held Space fires several volleys, Escape
+# pauses and Enter resumes, another window takes the focus and the clock stands still, and
+# Ctrl+Q quits. F12 screenshots are saved on the way, and checked: the battle shows and its map
+# scrolled while the key was held.
 #
 #   tools/e2e-desktop.sh PATH/TO/vantorel [PICTURE_FOLDER]
 #
 # Pictures go to PICTURE_FOLDER (default: a temporary folder, removed afterwards).
-# Needs xvfb-run, xdotool and python3 (tools/install-deps.sh installs them). Exits 0 when every
+# Needs xvfb-run, xdotool, xmessage and python3 (tools/install-deps.sh installs them). Exits 0 when every
 # check passed, 1 when one failed, 77 when the tools are missing.
 set -eu
 
@@ -19,7 +22,7 @@ program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 
-for tool in xvfb-run xdotool python3; do
+for tool in xvfb-run xdotool xmessage python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "e2e: $tool is missing; skipped" >&2
         exit 77
@@ -69,21 +72,48 @@ click() {
     # shellcheck disable=SC2046
     set -- $(at "$@")
     xdotool mousemove --window "$window" "$1" "$2" click 1
-    sleep 0.6
+}
+
+# The game runs with --verbose: its desktop layer logs what the player sees as it changes
+# ("D/desktop: screen MainLayer+ShopLayer focus btn_close", "clock 9:58", "volley 3"). The
+# waits below poll that log for the state they need instead of sleeping a fixed time.
+lines() {
+    wc -l <"$log"
+}
+
+# wait_for FROM_LINE PATTERN [SECONDS]: a log line after FROM_LINE matching the extended
+# regular expression PATTERN, within SECONDS (default 20).
+wait_for() {
+    from=$1 pattern=$2 limit=${3:-20}
+    tries=0
+    while ! tail -n "+$((from + 1))" "$log" | grep -Eq -- "$pattern"; do
+        tries=$((tries + 1))
+        [ "$tries" -lt $((limit * 10)) ] || fail "waited ${limit} s for '$pattern'"
+        kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for '$pattern'"
+        sleep 0.1
+    done
+}
+
+# The last screen line: what is shown and where the focus is.
+screen_now() {
+    grep -E 'D/desktop: screen ' "$log" | tail -1 | sed 's/.*D\/desktop: //'
+}
+
+# A key, then the state it leads to.
+key_then() {
+    from=$(lines)
+    xdotool key "$1"
+    wait_for "$from" "$2"
 }
 
 # F12 saves a screenshot into the profile folder; it is moved to the pictures as NAME.png.
 shot() {
-    before=$(ls "$profile"/vantorel-*.png 2>/dev/null | wc -l)
+    from=$(lines)
     xdotool key F12
-    tries=0
-    while [ "$(ls "$profile"/vantorel-*.png 2>/dev/null | wc -l)" -le "$before" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -lt 50 ] || fail "no screenshot for $1"
-        sleep 0.1
-    done
-    newest=$(ls -t "$profile"/vantorel-*.png | head -1)
-    mv "$newest" "$pictures/$1.png"
+    wait_for "$from" 'screenshot saved: '
+    saved=$(tail -n "+$((from + 1))" "$log" | grep -E 'screenshot saved: ' | tail -1 |
+        sed 's/.*screenshot saved: //')
+    mv "$saved" "$pictures/$1.png"
     echo "e2e: saved $pictures/$1.png"
 }
 
@@ -91,25 +121,44 @@ check() {
     python3 "$here/e2e_check.py" "$@" || fail "check '$1' on $2"
 }
 
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" --windowed --profile "$profile" --seed 7 \
-    >"$log" 2>&1 &
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" --windowed --verbose --profile "$profile" \
+    --seed 7 >"$log" 2>&1 &
 pid=$!
 
 window=$(timeout 30 xdotool search --sync --name '^Vantorel$' | head -1) || true
 [ -n "$window" ] || fail "no window titled Vantorel appeared"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-sleep 2  # the launch gift grows in
 
+# The launch gift opens on its Claim button; Escape declines it (the desktop is the host).
+wait_for 0 'screen MainLayer\+GiftLayer focus btn_lingqu$'
+sleep 0.3  # the dialog's last frames of growing in (0.2 s)
 shot gift-dialog
-click GiftLayer.csb btn_close_big
+key_then Escape 'screen MainLayer focus btn_game_1$'
 shot main-menu
-click MainLayer.csb btn_shop
+
+# To the shop and back with the arrows, Enter and Escape.
+key_then Right 'focus btn_help$'
+key_then Up 'focus btn_shop$'
+key_then Return 'screen MainLayer\+ShopLayer'
+sleep 0.3
 shot shop
-click ShopLayer.csb btn_close
-click MainLayer.csb btn_game_1
-sleep 1
-# The match opens with a choice of three props; the first reel stands at (75, 85) in its panel.
-click GameLayer.csb panel_prop 75 85
+key_then Escape 'screen MainLayer focus btn_game_1$'
+
+# The mouse still works: the help panel opens under it, and Escape closes it.
+click MainLayer.csb btn_help
+wait_for 0 'focus btn_help_back$'
+key_then Escape 'screen MainLayer focus btn_game_1$'
+
+# Nothing open: Escape offers to quit; Escape again stays.
+key_then Escape 'quit-prompt focus btn_quit_yes$'
+shot quit-prompt
+key_then Escape 'screen MainLayer focus btn_game_1$'
+
+# A Rapid Fire match (fire mode 2), opened with the keyboard.
+key_then Down 'focus btn_game_2$'
+key_then Return 'screen GameLayer props$'
+# The match opens with a choice of three props; 1 picks the first.
+key_then 1 'screen GameLayer$'
 shot battle-start
 check battle "$pictures/battle-start.png"
 
@@ -117,22 +166,67 @@ check battle "$pictures/battle-start.png"
 xdotool keydown d
 sleep 1
 xdotool keyup d
-sleep 0.3
+from=$(lines)
+wait_for "$from" 'clock' 3  # a step or more since the key went up
 shot battle
 check scrolled "$pictures/battle-start.png" "$pictures/battle.png"
+
+# One held Space keeps Rapid Fire shooting: several volleys, not one.
+volleys_before=$(grep -Ec 'D/desktop: volley ' "$log" || true)
+xdotool keydown space
+from=$(lines)
+wait_for "$from" 'D/desktop: volley' 5
+first=$(grep -E 'D/desktop: volley ' "$log" | tail -1 | sed 's/.*volley //')
+wait_for "$from" "D/desktop: volley $((first + 3))$" 5
+shot rapid-fire
+xdotool keyup space
+echo "e2e: $(($(grep -Ec 'D/desktop: volley ' "$log") - volleys_before)) volleys from one held Space"
+
+# Escape pauses on Continue; Enter resumes.
+key_then Escape 'screen GameLayer paused focus btn_pause_continue$'
+sleep 0.3
+shot pause
+key_then Return 'screen GameLayer$'
+
+# Another window takes the focus: the match stands still until the game's window is back.
+from=$(lines)
+xmessage -geometry +0+0 "elsewhere" &
+other=$!
+other_window=$(timeout 10 xdotool search --sync --name "^xmessage$" | head -1) || true
+[ -n "$other_window" ] || fail "no other window appeared"
+xdotool windowfocus --sync "$other_window" 2>/dev/null || xdotool windowfocus "$other_window"
+wait_for "$from" 'in the background after' 10
+away=$(lines)
+clock_away=$(grep -E 'D/desktop: clock ' "$log" | tail -1 | sed 's/.*clock //')
+sleep 2.5  # time enough for the clock to show two more seconds, were it running
+if tail -n "+$((away + 1))" "$log" | grep -Eq 'D/desktop: (clock|volley)'; then
+    fail "the match ran on without the focus"
+fi
+from=$(lines)
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+wait_for "$from" 'in the foreground at' 10
+kill "$other" 2>/dev/null || true
+wait "$other" 2>/dev/null || true
+wait_for "$from" 'D/desktop: clock ' 5
+clock_back=$(grep -E 'D/desktop: clock ' "$log" | tail -1 | sed 's/.*clock //')
+echo "e2e: the clock stood at $clock_away while away and went on at $clock_back"
 
 # Pictures only (VANTOREL_E2E_SUMMARY=1, about ten minutes): the archer stands until the match
 # ends, by the clock or by a death whose resurrection offer is then declined, and the summary
 # is saved. The test run leaves this out.
 if [ -n "${VANTOREL_E2E_SUMMARY:-}" ]; then
-    sleep 605
-    # Declines the resurrection offer if one is up; over the summary this point is bare panel.
-    click GiftLayer.csb btn_close_big
-    sleep 1.5
+    wait_for 0 'GiftLayer|over' 620
+    if screen_now | grep -q GiftLayer; then
+        key_then Escape 'over'
+    fi
+    sleep 0.5
     shot summary
 fi
 
-kill -TERM "$pid"
-wait "$pid" || fail "the game did not exit cleanly after SIGTERM"
+# Ctrl+Q quits from anywhere.
+xdotool key ctrl+q
+status=0
+wait "$pid" || status=$?
 pid=""
+[ "$status" -eq 0 ] || fail "the game exited with $status after Ctrl+Q"
 echo "e2e: passed"

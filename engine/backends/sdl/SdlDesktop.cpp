@@ -819,11 +819,12 @@ struct SdlDesktop::Impl {
             const Size label = overlayLabel->getContentSize();
             overlayBox->setContentSize({label.width + 12.0f, label.height + 6.0f});
         }
-        // Top left of the visible canvas.
+        // Bottom middle of the visible canvas: the corners hold the game's own controls (the
+        // pause button, the name field, the joystick, the shoot button).
         const Size box = overlayBox->getContentSize();
         const Vec2 origin = director.getVisibleOrigin();
-        overlayBox->setPosition(origin.x + 4.0f,
-                                origin.y + director.getVisibleSize().height - box.height - 4.0f);
+        overlayBox->setPosition(origin.x + (director.getVisibleSize().width - box.width) * 0.5f,
+                                origin.y + 4.0f);
         overlayBox->visit(*renderer, AffineTransform::identity(), 255);
     }
 

@@ -504,14 +504,15 @@ TEST_F(SdlDesktopTest, F12SavesTheFrameAsAPngAndF3ShowsTheFrameTimes) {
     EXPECT_GT(d.frameTimeP99(), 0.0f);
     EXPECT_NE(d.overlayText().find("fps"), std::string::npos) << d.overlayText();
     EXPECT_NE(d.overlayText().find("p99"), std::string::npos) << d.overlayText();
-    const Color4B corner = windowPixel(12, 12);
-    EXPECT_NE(corner.b, kBackdrop.b) << "the overlay covers the top left";
-    EXPECT_EQ(windowPixel(480, 270).b, kBackdrop.b);
+    // At the bottom middle, clear of the corners where the game has its controls.
+    EXPECT_NE(windowPixel(480, 532).b, kBackdrop.b) << "the overlay is at the bottom middle";
+    for (const auto& [x, y] : {std::pair{12, 12}, {948, 12}, {12, 528}, {948, 528}, {480, 270}})
+        EXPECT_EQ(windowPixel(x, y).b, kBackdrop.b) << x << ", " << y;
 
     sdl_events::pushKey("F3", true);
     d.step();
     EXPECT_FALSE(director->isStatsOverlayVisible());
-    EXPECT_EQ(windowPixel(12, 12).b, kBackdrop.b);
+    EXPECT_EQ(windowPixel(480, 532).b, kBackdrop.b);
     setFontRasterizer(nullptr);
 }
 

@@ -25,8 +25,7 @@ TEST(DesktopOptionsTest, WindowModeAndHeadlessAreFlags) {
         {{}, std::nullopt, false},
         {{"--fullscreen"}, true, false},
         {{"--windowed"}, false, false},
-        {{"--fullscreen", "--windowed"}, false, false},  // the last one given wins
-        {{"--windowed", "--seed", "4", "--fullscreen"}, true, false},
+        {{"--fullscreen", "--seed", "4", "--fullscreen"}, true, false},
         {{"--headless", "--frames", "600"}, std::nullopt, true},
     };
     for (const Case& c : cases) {
@@ -36,6 +35,11 @@ TEST(DesktopOptionsTest, WindowModeAndHeadlessAreFlags) {
         EXPECT_EQ(parsed.options.fullscreen, c.fullscreen);
         EXPECT_EQ(parsed.options.headless, c.headless);
     }
+    // Both at once is a mistake to point out, not one for the program to settle.
+    for (const Args& both :
+         {Args{"--fullscreen", "--windowed"}, Args{"--windowed", "--seed", "4", "--fullscreen"}})
+        EXPECT_EQ(parseCommandLine(both).error,
+                  "--windowed and --fullscreen cannot be used together");
     for (const char* flag : {"--fullscreen=yes", "--windowed=1", "--headless=true"}) {
         const std::string error = parseCommandLine({flag}).error;
         EXPECT_NE(error.find("takes no value"), std::string::npos) << flag << ": " << error;
