@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 #include "Shapes.h"
 #include "UiKit.h"
@@ -202,7 +203,11 @@ Canvas giftPicture(int pack, Lang lang) {
     }
     Band band = ribbon(c, 100, 0, 360, 86);
     drawText(c, title.in(lang), band.centre, band.width - 24, titleText(34));
-    drawLines(c, text.in(lang), {280, 290}, 490, panelText(lang == Lang::En ? 24 : 25), 1.35f);
+    // The claim button covers the picture from y = 316 down: two lines sit higher and a little
+    // smaller than one, so that neither runs under it.
+    const bool twoLines = std::string_view(text.in(lang)).find('\n') != std::string_view::npos;
+    const float size = (lang == Lang::En ? 24.0f : 25.0f) - (twoLines ? 3.0f : 0.0f);
+    drawLines(c, text.in(lang), {280, twoLines ? 276.0f : 290.0f}, 490, panelText(size), 1.25f);
     return c;
 }
 

@@ -58,6 +58,14 @@ void VirtualFingers::clear(InputDispatcher& input) {
     fingers_.clear();
     keyFilter_ = nullptr;
     padFilter_ = nullptr;
+    wheelHandler_ = nullptr;
+}
+
+bool VirtualFingers::wheelTurned(Vec2 at, Vec2 amount) {
+    if (!wheelHandler_)
+        return false;
+    wheelHandler_(at, amount);
+    return true;
 }
 
 void VirtualFingers::tap(int tapFinger, InputDispatcher& input) {

@@ -54,6 +54,9 @@ class VirtualFingers {
     // Releases are never claimed: a finger held before the claim still lets go.
     using KeyFilter = std::function<bool(KeyCode key)>;
     using PadFilter = std::function<bool(PadButton button)>;
+    // A mouse wheel turned over `at` (design points): `amount` in notches, x right, y away from
+    // the player. The game decides what it scrolls; no finger is involved.
+    using WheelHandler = std::function<void(Vec2 at, Vec2 amount)>;
     static constexpr int kFirstTouchId = 1000;
     // How far a held hold finger moves, and comes back, every frame.
     static constexpr float kHeldNudge = 0.25f;
@@ -72,6 +75,7 @@ class VirtualFingers {
     void clear(InputDispatcher& input);
     void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
     void setPadFilter(PadFilter filter) { padFilter_ = std::move(filter); }
+    void setWheelHandler(WheelHandler handler) { wheelHandler_ = std::move(handler); }
     // Presses and lifts a tap finger at once at its provider's point, as one of its inputs would.
     void tap(int tapFinger, InputDispatcher& input);
 
@@ -81,6 +85,8 @@ class VirtualFingers {
     bool padButtonChanged(PadButton button, bool down, InputDispatcher& input);
     // Deflection with y up; (0, 0) is the stick at rest.
     bool padStickMoved(PadStick stick, Vec2 deflection, InputDispatcher& input);
+    // Whether a handler took the turn.
+    bool wheelTurned(Vec2 at, Vec2 amount);
     // Once per fixed step: each held hold finger reports its small move.
     void everyFrame(InputDispatcher& input);
     // Cancels every finger that is down and forgets held inputs: after focus is lost the
@@ -126,6 +132,7 @@ class VirtualFingers {
     std::vector<Binding> bindings_;
     KeyFilter keyFilter_;
     PadFilter padFilter_;
+    WheelHandler wheelHandler_;
 };
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "platform/HostBridge.h"
 #include "platform/UIUtils.h"
 
@@ -30,6 +31,10 @@ constexpr const char* kMainButtons[] = {QuitPrompt::kYes, "btn_pause_continue", 
 constexpr const char* kCloseButtons[] = {QuitPrompt::kNo, "btn_close_big", "btn_close_small",
                                          "btn_close",     "btn_help_back", "btn_info_back"};
 constexpr const char* kBattleLayer = "GameLayer";
+// Touchables that are not buttons but are pressed like them: the shop's cards.
+constexpr const char* kPressableWidgets[] = {"select"};
+// How far a wheel notch, or an arrow with nothing more that way, moves a strip.
+constexpr float kScrollStep = 120.0f;
 // Above every screen and dialog, below the quit prompt.
 constexpr int kFrameZOrder = 99999;
 constexpr float kFrameThickness = 3.0f;
@@ -54,8 +59,10 @@ void collectPressable(eng::Node* node, std::vector<eng::Widget*>& out) {
     if (!node->isVisible())
         return;
     auto* widget = dynamic_cast<eng::Widget*>(node);
-    const bool button =
+    bool button =
         dynamic_cast<eng::Button*>(node) || (widget && node->getName().rfind("btn_", 0) == 0);
+    for (const char* name : kPressableWidgets)
+        button = button || (widget && node->getName() == name);
     if (button && widget->isTouchEnabled() && widget->hitTest(centreOf(widget)))
         out.push_back(widget);
     for (const eng::RefPtr<eng::Node>& child : node->getChildren())
@@ -102,6 +109,25 @@ eng::Node* currentScope(QuitPrompt* prompt, std::vector<eng::Widget*>& buttons) 
     return nullptr;
 }
 
+// The first scroll view in the subtree (depth first) that `at` is over, or any with no point.
+eng::ScrollView* findScrollView(eng::Node* node, const std::optional<eng::Vec2>& at) {
+    if (!node || !node->isVisible())
+        return nullptr;
+    if (auto* view = dynamic_cast<eng::ScrollView*>(node))
+        if (!at || view->hitTest(*at))
+            return view;
+    for (const eng::RefPtr<eng::Node>& child : node->getChildren())
+        if (eng::ScrollView* found = findScrollView(child.get(), at))
+            return found;
+    return nullptr;
+}
+
+// Moves a strip's content along `toward` (x right, y up), as a finger dragging it back would.
+void scrollBy(eng::ScrollView* view, eng::Vec2 toward) {
+    const eng::Vec2 offset = view->getScrollOffset();
+    view->setScrollOffset({offset.x + toward.x * kScrollStep, offset.y - toward.y * kScrollStep});
+}
+
 DesktopHost* installDesktopHost() {
     auto host = std::make_unique<DesktopHost>();
     DesktopHost* installed = host.get();
@@ -121,11 +147,13 @@ DesktopFocus::DesktopFocus(eng::VirtualFingers& fingers, std::function<void()> q
     });
     fingers_.setKeyFilter([this](eng::KeyCode key) { return keyPressed(key); });
     fingers_.setPadFilter([this](eng::PadButton button) { return padPressed(button); });
+    fingers_.setWheelHandler([this](eng::Vec2 at, eng::Vec2 amount) { wheel(at, amount); });
 }
 
 DesktopFocus::~DesktopFocus() {
     fingers_.setKeyFilter(nullptr);
     fingers_.setPadFilter(nullptr);
+    fingers_.setWheelHandler(nullptr);
     if (frame_ && frame_->getParent())
         frame_->removeFromParent();
     prompt_.reset();
@@ -209,10 +237,33 @@ bool DesktopFocus::padPressed(eng::PadButton button) {
     }
 }
 
+void DesktopFocus::wheel(eng::Vec2 at, eng::Vec2 amount) {
+    std::vector<eng::Widget*> buttons;
+    eng::ScrollView* view = findScrollView(currentScope(prompt_.get(), buttons), at);
+    if (!view)
+        return;
+    // Turning the wheel toward the player shows what lies further on: down, or to the right.
+    scrollBy(view, {amount.x - amount.y, amount.y});
+    refresh();
+}
+
 bool DesktopFocus::move(eng::Vec2 direction) {
     refresh();
     if (!focused_)
         return false;  // the match's steering keeps the key
+    if (!moveWithin(direction)) {
+        // Nothing more that way: a strip of cards brings its next ones into view.
+        std::vector<eng::Widget*> buttons;
+        if (eng::ScrollView* view =
+                findScrollView(currentScope(prompt_.get(), buttons), std::nullopt)) {
+            scrollBy(view, direction);
+            moveWithin(direction);
+        }
+    }
+    return true;
+}
+
+bool DesktopFocus::moveWithin(eng::Vec2 direction) {
     std::vector<eng::Widget*> buttons;
     currentScope(prompt_.get(), buttons);
     const eng::Vec2 from = centreOf(focused_.get());
@@ -233,10 +284,10 @@ bool DesktopFocus::move(eng::Vec2 direction) {
             best = candidate;
         }
     }
-    if (best) {
-        focused_ = best;
-        showFrame();
-    }
+    if (!best)
+        return false;
+    focused_ = best;
+    showFrame();
     return true;
 }
 

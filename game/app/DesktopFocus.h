@@ -52,6 +52,8 @@ class DesktopFocus : public eng::StepObserver {
     bool padPressed(eng::PadButton button);
     // A move of the focus one way: (1, 0) right, (0, 1) up.
     bool move(eng::Vec2 direction);
+    bool moveWithin(eng::Vec2 direction);
+    void wheel(eng::Vec2 at, eng::Vec2 amount);
     bool press();
     bool back();
     void showFrame();

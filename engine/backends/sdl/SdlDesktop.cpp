@@ -550,6 +550,7 @@ struct SdlDesktop::Impl {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
             case SDL_MOUSEMOTION:
+            case SDL_MOUSEWHEEL:
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
@@ -618,6 +619,17 @@ struct SdlDesktop::Impl {
                 input().touchEnded(kMouseFinger, designPoint(static_cast<float>(event.button.x),
                                                              static_cast<float>(event.button.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (event.wheel.which == SDL_TOUCH_MOUSEID)
+                    break;
+                int x = 0;
+                int y = 0;
+                SDL_GetMouseState(&x, &y);
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                fingers.wheelTurned(designPoint(static_cast<float>(x), static_cast<float>(y)),
+                                    Vec2{event.wheel.preciseX, event.wheel.preciseY} * flip);
+                break;
+            }
             case SDL_FINGERDOWN:
                 input().touchBegan(static_cast<int>(event.tfinger.fingerId),
                                    fingerPoint(event.tfinger.x, event.tfinger.y));

@@ -12,6 +12,7 @@
 #include "app/GameApplication.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/input/VirtualFingers.h"
+#include "engine/ui/ScrollView.h"
 #include "platform/UIUtils.h"
 #include "screens/GameLayer.h"
 #include "tests/game/app/AppTestSupport.h"
@@ -114,6 +115,31 @@ TEST_F(DesktopFocusTest, TheMenusWorkFromTheKeyboardAndEscapeActsAsTheHost) {
     press(eng::KeyCode::Back);
     press(eng::KeyCode::Enter);
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(DesktopFocusTest, TheWheelAndTheArrowsScrollTheShopsStrip) {
+    launch();
+    press(eng::KeyCode::Back);  // the launch gift
+    ASSERT_TRUE(walkTo("btn_shop"));
+    press(eng::KeyCode::Enter);
+    auto* strip = dynamic_cast<eng::ScrollView*>(UIUtils::seekNodeByName(
+        SceneManager::getInstance()->findLayer("ShopLayer"), "scrollView_shop"));
+    ASSERT_NE(strip, nullptr);
+    const eng::Vec2 over = centre("scrollView_shop");
+    EXPECT_TRUE(fingers.wheelTurned(over, {0, -1}));
+    const float scrolled = strip->getScrollOffset().x;
+    EXPECT_GT(scrolled, 0.0f) << "a notch toward the player shows the cards further right";
+    fingers.wheelTurned(over, {0, 1});
+    EXPECT_EQ(strip->getScrollOffset().x, 0.0f);
+    fingers.wheelTurned({5, 5}, {0, -1});
+    EXPECT_EQ(strip->getScrollOffset().x, 0.0f) << "not over the strip";
+    EXPECT_EQ(layers(), (std::vector<std::string>{"MainLayer", "ShopLayer"}))
+        << "scrolling chose no card";
+
+    // Right, again and again: the focus walks along the cards and the strip follows it.
+    for (int i = 0; i < 12; ++i)
+        press(eng::KeyCode::Right);
+    EXPECT_GT(strip->getScrollOffset().x, 0.0f);
 }
 
 TEST_F(DesktopFocusTest, InAMatchEscapeIsTheGamesAndThePausePanelOpensOnContinue) {
