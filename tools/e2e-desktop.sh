@@ -156,7 +156,7 @@ key_then Escape 'screen MainLayer focus btn_game_1$'
 
 # A Rapid Fire match (fire mode 2), opened with the keyboard.
 key_then Down 'focus btn_game_2$'
-key_then Return 'screen GameLayer props$'
+key_then Return 'screen GameLayer props'
 # The match opens with a choice of three props; 1 picks the first.
 key_then 1 'screen GameLayer$'
 shot battle-start
@@ -229,4 +229,12 @@ status=0
 wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "the game exited with $status after Ctrl+Q"
+# The bot in the window, with the desktop's controls and focus bound as for a player, plays
+# exactly what a headless replay of its recording checks, state hash by state hash.
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" --autoplay --seed 5 --fire-mode 2 \
+    --frames 300 --profile "$profile" --record "$work/window.rec" >"$work/autoplay.log" 2>&1 ||
+    { cat "$work/autoplay.log" >&2; fail "autoplay in the window"; }
+"$program" --headless --replay "$work/window.rec" >"$work/replay.log" 2>&1 ||
+    { cat "$work/replay.log" >&2; fail "the window's recording did not replay headless"; }
+echo "e2e: $(tail -1 "$work/replay.log")"
 echo "e2e: passed"

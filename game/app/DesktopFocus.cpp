@@ -32,7 +32,9 @@ constexpr const char* kCloseButtons[] = {QuitPrompt::kNo, "btn_close_big", "btn_
                                          "btn_close",     "btn_help_back", "btn_info_back"};
 constexpr const char* kBattleLayer = "GameLayer";
 // Touchables that are not buttons but are pressed like them: the shop's cards.
-constexpr const char* kPressableWidgets[] = {"select"};
+constexpr const char* kPressableWidgets[] = {"select", "img_prop"};
+// The running match's prop choice, for a controller (the keyboard has its number keys).
+constexpr const char* kPropPanel = "panel_prop";
 // How far a wheel notch, or an arrow with nothing more that way, moves a strip.
 constexpr float kScrollStep = 120.0f;
 // Above every screen and dialog, below the quit prompt.
@@ -77,9 +79,13 @@ eng::Widget* findByName(const std::vector<eng::Widget*>& buttons, const char* na
 }
 
 // Where the focus can be: the quit prompt, else the topmost layer with something to press (a
-// modal panel of it when one is shown). A match without a dialog has none: it is played.
-eng::Node* currentScope(QuitPrompt* prompt, std::vector<eng::Widget*>& buttons) {
+// modal panel of it when one is shown). A match without a dialog is played: only its prop
+// choice, while shown, takes a focus (`playing`), for the controller's d-pad.
+eng::Node* currentScope(QuitPrompt* prompt, std::vector<eng::Widget*>& buttons,
+                        bool* playing = nullptr) {
     buttons.clear();
+    if (playing)
+        *playing = false;
     if (prompt && prompt->isShown()) {
         collectPressable(prompt->root(), buttons);
         return prompt->root();
@@ -100,8 +106,15 @@ eng::Node* currentScope(QuitPrompt* prompt, std::vector<eng::Widget*>& buttons) 
                 break;
             }
         }
-        if (scope == layer && layer->getName() == kBattleLayer)
-            return nullptr;
+        if (scope == layer && layer->getName() == kBattleLayer) {
+            eng::Node* props = UIUtils::seekNodeByName(layer, kPropPanel);
+            if (!shown(props))
+                return nullptr;
+            collectPressable(props, buttons);
+            if (playing)
+                *playing = !buttons.empty();
+            return buttons.empty() ? nullptr : props;
+        }
         collectPressable(scope, buttons);
         if (!buttons.empty())
             return scope;
@@ -166,7 +179,7 @@ void DesktopFocus::afterStep(std::uint64_t) {
 
 void DesktopFocus::refresh() {
     std::vector<eng::Widget*> buttons;
-    eng::Node* scope = currentScope(prompt_.get(), buttons);
+    eng::Node* scope = currentScope(prompt_.get(), buttons, &playing_);
     const bool keep = scope && scope == scope_.get() && focused_ &&
                       std::find(buttons.begin(), buttons.end(), focused_.get()) != buttons.end();
     if (!keep) {
@@ -194,6 +207,9 @@ bool DesktopFocus::isQuitPromptShown() const {
 }
 
 bool DesktopFocus::keyPressed(eng::KeyCode key) {
+    refresh();
+    if (playing_)
+        return false;  // the keyboard steers, shoots and picks props with its own keys
     switch (key) {
         case eng::KeyCode::Up:
         case eng::KeyCode::W:
@@ -218,6 +234,20 @@ bool DesktopFocus::keyPressed(eng::KeyCode key) {
 }
 
 bool DesktopFocus::padPressed(eng::PadButton button) {
+    refresh();
+    if (playing_) {
+        // The prop choice: the d-pad walks the reels and X picks; the rest plays on.
+        switch (button) {
+            case eng::PadButton::DpadLeft:
+                return move({-1, 0});
+            case eng::PadButton::DpadRight:
+                return move({1, 0});
+            case eng::PadButton::X:
+                return press();
+            default:
+                return false;
+        }
+    }
     switch (button) {
         case eng::PadButton::DpadUp:
             return move({0, 1});

@@ -61,6 +61,7 @@ class DesktopFocus : public eng::StepObserver {
     eng::VirtualFingers& fingers_;
     std::function<void()> quit_;
     int tapFinger_ = -1;
+    bool playing_ = false;              // the focus is on a running match's prop choice
     eng::RefPtr<eng::Node> scope_;      // the screen, panel or dialog the focus is in
     eng::RefPtr<eng::Widget> focused_;  // null: none
     eng::RefPtr<eng::Node> frame_;      // the focus drawn around it
