@@ -147,6 +147,8 @@ key_then Escape 'screen MainLayer focus btn_game_1$'
 # The mouse still works: the help panel opens under it, and Escape closes it.
 click MainLayer.csb btn_help
 wait_for 0 'focus btn_help_back$'
+sleep 0.3
+shot help
 key_then Escape 'screen MainLayer focus btn_game_1$'
 
 # Nothing open: Escape offers to quit; Escape again stays.

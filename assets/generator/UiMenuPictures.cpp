@@ -392,7 +392,7 @@ void writeMenuPictures(Output& out) {
         return iconCaption(
             540, 50,
             Words{"Shoot: bow button, Space, J or A. Items: 1 2. Props: 1 2 3. Pause: Esc",
-                  "射击：弓箭按钮、空格、J 或 A。道具：1 2。选技能：1 2 3。暂停：Esc"}
+                  "射击：弓箭按钮、空格、J 或 A。爱心、护盾：1 2。选道具：1 2 3。暂停：Esc"}
                 .in(l),
             24, [](Canvas& c, Point p, float s) { iconBowArrow(c, p, s); });
     });
