@@ -1,0 +1,241 @@
+package org.vantorel.test;
+
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import org.vantorel.engine.VantorelNative;
+
+/**
+ * Does what an Android host does, in that order: loads libvantorel.so, calls its start hook,
+ * launches it on a surface, then drives frames, touches on the layout's nodes and the back key
+ * from this one thread. After every step it compares what the host activity was asked (HostLog)
+ * and what the game logged with what the host of this scenario must see.
+ *
+ * <p>Scenarios: "recording", "throwing" and "bare" name the host activity on the classpath;
+ * "none" has no host class at all; "leak-control" only holds local references too long, so that
+ * the runner can check that -Xcheck:jni reports such a leak.
+ */
+public final class HostDriver {
+    // A phone's surface: twice the design canvas, so touches go through the pixel conversion.
+    private static final int SURFACE_WIDTH = 1920;
+    private static final int SURFACE_HEIGHT = 1080;
+    private static final float FRAME_SECONDS = 1f / 60f;
+    // More host calls inside one native call than a native frame may hold local references (32
+    // under -Xcheck:jni), so a reference kept per call would overflow it.
+    private static final int PAUSES_IN_ONE_CALL = 40;
+
+    private static final String SHOW_INS = "D/AdsUtils: XXXXXXXXXXXXXXX     SHOW INS";
+
+    private final Host host;
+    private final List<String> failures = new ArrayList<>();
+
+    /** What the host activity of a scenario has, and so what each of the game's calls shows. */
+    private enum Host {
+        RECORDING(true, false),
+        THROWING(true, true),
+        WITHOUT_METHODS(false, false);
+
+        final boolean hasMethods;
+        final boolean throwsFromThem;
+
+        Host(boolean hasMethods, boolean throwsFromThem) {
+            this.hasMethods = hasMethods;
+            this.throwsFromThem = throwsFromThem;
+        }
+
+        List<String> adCalls() {
+            return hasMethods ? List.of("showInstlStatic") : List.of();
+        }
+
+        /** The log of one advertisement request; by showIns when {@code announced}. */
+        List<String> adLog(boolean announced) {
+            List<String> lines = new ArrayList<>();
+            if (announced) {
+                lines.add(SHOW_INS);
+            }
+            lines.add("D/AdsUtils: jni:showInstlStatic " + hasMethods);
+            if (throwsFromThem) {
+                lines.add("E/HostBridge: jni:showInstlStatic threw"
+                        + " java.lang.IllegalStateException: no advertisement today");
+            }
+            return lines;
+        }
+
+        List<String> exitDialogCalls(int show) {
+            return hasMethods ? List.of("setIsShowExitDialog " + show) : List.of();
+        }
+
+        /** Silent unless the host throws. */
+        List<String> exitDialogLog(int show) {
+            return throwsFromThem
+                    ? List.of("E/HostBridge: jni:setIsShowExitDialog threw"
+                            + " java.lang.UnsupportedOperationException: no exit dialog " + show)
+                    : List.of();
+        }
+    }
+
+    private HostDriver(Host host) {
+        this.host = host;
+    }
+
+    public static void main(String[] args) {
+        String scenario = args.length == 1 ? args[0] : "";
+        if (scenario.equals("leak-control")) {
+            HostProbe.load();
+            HostProbe.leakLocalRefs(40);
+            System.out.println("jvm host leak-control: held 40 local references in one call");
+            return;
+        }
+        Host host;
+        switch (scenario) {
+            case "recording":
+                host = Host.RECORDING;
+                break;
+            case "throwing":
+                host = Host.THROWING;
+                break;
+            case "bare":
+            case "none":
+                host = Host.WITHOUT_METHODS;
+                break;
+            default:
+                System.err.println("usage: HostDriver recording|throwing|bare|none|leak-control");
+                System.exit(2);
+                return;
+        }
+        HostDriver driver = new HostDriver(host);
+        driver.run();
+        if (driver.failures.isEmpty()) {
+            System.out.println("jvm host " + scenario + ": passed");
+            return;
+        }
+        for (String failure : driver.failures) {
+            System.out.println("FAILED: " + failure);
+        }
+        System.exit(1);
+    }
+
+    private void run() {
+        System.loadLibrary("vantorel");
+        HostProbe.load();
+        HostProbe.captureLog();
+        step("the start hook", VantorelNative::nativeStart, List.of(), List.of("D/main: vantorel_main"));
+        step("the launch", () -> {
+            check(VantorelNative.nativeLaunch(SURFACE_WIDTH, SURFACE_HEIGHT), "the game refused to launch");
+            frames(30);
+        }, host.exitDialogCalls(1), host.exitDialogLog(1));
+        closeWelcomeGift();
+
+        for (String[] panel : new String[][] {{"btn_help", "btn_help_back"}, {"btn_info", "btn_info_back"}}) {
+            step(panel[0], () -> tap("MainLayer", panel[0]), host.adCalls(), host.adLog(true));
+            expectShown("MainLayer", panel[1]);
+            tap("MainLayer", panel[1]);
+        }
+        step("btn_shop", () -> tap("MainLayer", "btn_shop"), host.adCalls(), host.adLog(true));
+        expectShown("ShopLayer", "btn_close");
+        tap("ShopLayer", "btn_close");
+        expectLayers("the shop closed", "MainLayer");
+
+        step("btn_game_1", () -> tap("MainLayer", "btn_game_1"), host.exitDialogCalls(0), host.exitDialogLog(0));
+        expectLayers("a match", "GameLayer");
+        step("btn_set", () -> tap("GameLayer", "btn_set"), host.adCalls(), host.adLog(true));
+        expectShown("GameLayer", "btn_pause_continue");
+        tap("GameLayer", "btn_pause_continue");
+        step("the back key", () -> {
+            VantorelNative.nativeBackKey();
+            frames(30);
+        }, host.adCalls(), host.adLog(true));
+        expectShown("GameLayer", "btn_pause_continue");
+        step("the background and back", () -> {
+            VantorelNative.nativeEnterBackground();
+            frames(60);
+            VantorelNative.nativeEnterForeground();
+            frames(30);
+        }, List.of(), List.of());
+        expectShown("GameLayer", "btn_pause_main");
+        step("btn_pause_main", () -> tap("GameLayer", "btn_pause_main"), host.exitDialogCalls(1), host.exitDialogLog(1));
+        closeWelcomeGift();
+
+        playWholeMatchInOneCall();
+    }
+
+    private void playWholeMatchInOneCall() {
+        List<String> calls = new ArrayList<>(host.exitDialogCalls(0));
+        List<String> log = new ArrayList<>(host.exitDialogLog(0));
+        for (int pause = 0; pause < PAUSES_IN_ONE_CALL + 1; ++pause) {  // and the back key
+            calls.addAll(host.adCalls());
+            log.addAll(host.adLog(true));
+        }
+        calls.addAll(host.adCalls());  // game over
+        log.addAll(host.adLog(false));
+        calls.addAll(host.exitDialogCalls(1));
+        log.addAll(host.exitDialogLog(1));
+        step("a whole match in one native call", () -> {
+            String stopped = HostProbe.playWholeMatch(PAUSES_IN_ONE_CALL);
+            check(stopped == null, "the match did not play through: " + stopped);
+        }, calls, log);
+        expectLayers("back from the match", "MainLayer", "GiftLayer");
+    }
+
+    // The gift offer greets every main menu; its small close button declines it.
+    private void closeWelcomeGift() {
+        expectLayers("the main menu", "MainLayer", "GiftLayer");
+        String close = HostProbe.nodeCentre("GiftLayer", "btn_close_small") != null
+                ? "btn_close_small" : "btn_close_big";
+        step("the gift's " + close, () -> tap("GiftLayer", close), List.of(), List.of());
+        expectLayers("the gift closed", "MainLayer");
+    }
+
+    // --- Driving ----------------------------------------------------------------------------
+
+    private static void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            VantorelNative.nativeFrame(FRAME_SECONDS);
+        }
+    }
+
+    /** A finger down and up on the node's middle, then half a second for what it opens. */
+    private void tap(String layer, String node) {
+        float[] at = HostProbe.nodeCentre(layer, node);
+        if (at == null) {
+            failures.add("no " + node + " shown in " + layer);
+            return;
+        }
+        VantorelNative.nativeTouchBegan(0, at[0], at[1]);
+        frames(1);
+        VantorelNative.nativeTouchEnded(0, at[0], at[1]);
+        frames(30);
+    }
+
+    // --- Checking ---------------------------------------------------------------------------
+
+    /** Runs the action, then compares the host calls and the log lines it caused. */
+    private void step(String what, Runnable action, List<String> calls, List<String> log) {
+        HostLog.take();
+        HostProbe.takeLog();
+        action.run();
+        List<String> gotCalls = HostLog.take();
+        if (!gotCalls.equals(calls)) {
+            failures.add(what + ": the host was asked " + gotCalls + ", expected " + calls);
+        }
+        List<String> gotLog = Arrays.asList(HostProbe.takeLog());
+        if (!gotLog.equals(log)) {
+            failures.add(what + ": the game logged " + gotLog + ", expected " + log);
+        }
+    }
+
+    private void check(boolean ok, String failure) {
+        if (!ok) {
+            failures.add(failure);
+        }
+    }
+
+    private void expectShown(String layer, String node) {
+        check(HostProbe.nodeCentre(layer, node) != null, node + " is not shown in " + layer);
+    }
+
+    private void expectLayers(String when, String... layers) {
+        List<String> got = Arrays.asList(HostProbe.layerNames());
+        check(got.equals(Arrays.asList(layers)), when + ": layers " + got + ", expected " + Arrays.asList(layers));
+    }
+}

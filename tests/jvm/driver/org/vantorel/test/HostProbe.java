@@ -1,0 +1,32 @@
+package org.vantorel.test;
+
+/** What the tests ask of the running game (tests/jvm/native/HostProbe.cpp). */
+final class HostProbe {
+    private HostProbe() {}
+
+    static void load() {
+        System.loadLibrary("vantorel_hostprobe");
+    }
+
+    /** Keeps every native log line from now on for takeLog. */
+    static native void captureLog();
+
+    /** The native log lines since the last take, "D/tag: text". */
+    static native String[] takeLog();
+
+    /** The middle of a shown node in surface pixels, or null when it is not shown. */
+    static native float[] nodeCentre(String layer, String node);
+
+    /** The root scene's layers, bottom first. */
+    static native String[] layerNames();
+
+    /**
+     * From the main menu, a whole match inside this one native call: start, {@code pauses}
+     * pauses by the pause button and one by the back key, play to the summary, back to the menu.
+     * Null when it got through, else what stopped it.
+     */
+    static native String playWholeMatch(int pauses);
+
+    /** Holds this many local references until it returns (the leak detector's control). */
+    static native void leakLocalRefs(int count);
+}

@@ -1,0 +1,26 @@
+#!/bin/sh
+# One JVM host scenario (tests/jvm/driver/.../HostDriver.java) under -Xcheck:jni, with a fresh
+# profile. Passes when the driver does and the JVM printed no JNI warning; the "leak-control"
+# scenario passes only when the JVM did report its deliberate leak, which shows that a leak in
+# the game would not go unseen.
+# Usage: run-host.sh JAVA CLASSPATH LIBRARY_DIR SCENARIO PROFILE_DIR
+set -u
+java=$1 classpath=$2 libdir=$3 scenario=$4 profile=$5
+
+rm -rf "$profile" && mkdir -p "$profile" || exit 1
+output=$(VANTOREL_PROFILE_DIR="$profile" "$java" -Xcheck:jni -Djava.library.path="$libdir" \
+  -cp "$classpath" org.vantorel.test.HostDriver "$scenario" 2>&1)
+status=$?
+printf '%s\n' "$output"
+
+# HotSpot's -Xcheck:jni reports ("WARNING in native method: ...", "WARNING: JNI local refs: ...").
+if [ "$scenario" = leak-control ]; then
+  if ! printf '%s\n' "$output" | grep -q '^WARNING: JNI local refs'; then
+    echo "FAILED: -Xcheck:jni did not report 40 local references held in one call" >&2
+    exit 1
+  fi
+elif printf '%s\n' "$output" | grep -q 'WARNING'; then
+  echo "FAILED: the JVM printed a JNI warning (above)" >&2
+  exit 1
+fi
+exit $status
