@@ -8,14 +8,18 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "app/MainScene.h"
+#include "app/StartHook.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
 #include "jni/JniEntryPoints.h"
+#include "platform/HostBridge.h"
 #include "platform/UIUtils.h"
 
 namespace {
@@ -103,29 +107,35 @@ class MatchPlayer {
         frames(kFramesPerSecond / 2);
     }
 
-    // From the main menu: a match in fire mode 1 with `pauses` pauses by the pause button and
-    // one by the back key, played until the summary shows (the clock running out, or a
-    // declined resurrection), and back to the main menu from there.
+    // The resurrection offer is up (the player died).
+    static bool offered() { return pixelCentre("GiftLayer", "btn_lingqu").has_value(); }
+    static const char* closeButton() {
+        return pixelCentre("GiftLayer", "btn_close_small") ? "btn_close_small" : "btn_close_big";
+    }
+
+    // From the main menu: a match in fire mode 1, paused once by the pause button and then
+    // `pauses` times by the back key, played until the summary shows (the clock running out, or
+    // a declined resurrection), and back to the main menu from there.
     bool playMatch(int pauses) {
-        if (!tap("MainLayer", "btn_game_1"))
+        if (!tap("MainLayer", "btn_game_1") || !tap("GameLayer", "btn_set") ||
+            !tap("GameLayer", "btn_pause_continue"))
             return false;
-        for (int i = 0; i < pauses; ++i)
-            if (!tap("GameLayer", "btn_set") || !tap("GameLayer", "btn_pause_continue"))
+        for (int i = 0; i < pauses; ++i) {
+            // A pending resurrection offer holds the match paused, and the back key would do
+            // nothing: take the offer first, so that every pause asks the host once.
+            if (offered() && !tap("GiftLayer", "btn_lingqu"))
                 return false;
-        backKey();
-        if (!tap("GameLayer", "btn_pause_continue"))
-            return false;
+            backKey();
+            if (!tap("GameLayer", "btn_pause_continue"))
+                return false;
+        }
         const int limit = 700 * kFramesPerSecond;
         for (int second = 0; !pixelCentre("GameLayer", "btn_over_main"); ++second) {
             if (second * kFramesPerSecond > limit)
                 return fail("no summary after 700 seconds");
-            // The player died: decline the resurrection, which ends the match.
-            if (findNode("GiftLayer", "btn_close_small")) {
-                const char* close = pixelCentre("GiftLayer", "btn_close_small") ? "btn_close_small"
-                                                                                : "btn_close_big";
-                if (!tap("GiftLayer", close))
-                    return false;
-            }
+            // Declining the resurrection ends the match.
+            if (offered() && !tap("GiftLayer", closeButton()))
+                return false;
             frames(kFramesPerSecond);
         }
         return tap("GameLayer", "btn_over_main");
@@ -203,6 +213,19 @@ JNIEXPORT jstring JNICALL Java_org_vantorel_test_HostProbe_playWholeMatch(JNIEnv
     if (player.playMatch(pauses))
         return nullptr;
     return env->NewStringUTF(player.failure().c_str());
+}
+
+// A host call from a thread that Java does not know: it has no JNI environment, so the bridge
+// must skip the call rather than use another thread's.
+JNIEXPORT void JNICALL Java_org_vantorel_test_HostProbe_callHostFromForeignThread(JNIEnv*, jclass) {
+    std::thread foreign([] { vantorel::getHostBridge().setIsShowExitDialog(1); });
+    foreign.join();
+}
+
+// Between the start hook and the launch: the match replays the same way every run.
+JNIEXPORT void JNICALL Java_org_vantorel_test_HostProbe_fixRandomSeed(JNIEnv*, jclass, jlong seed) {
+    if (vantorel::GameApplication* application = vantorel::getStartedApplication())
+        application->setRandomSeed(static_cast<long>(seed));
 }
 
 // Keeps `count` local references alive until it returns: -Xcheck:jni must say so, or the JVM

@@ -22,7 +22,7 @@ public final class HostDriver {
     private static final float FRAME_SECONDS = 1f / 60f;
     // More host calls inside one native call than a native frame may hold local references (32
     // under -Xcheck:jni), so a reference kept per call would overflow it.
-    private static final int PAUSES_IN_ONE_CALL = 40;
+    private static final int PAUSES_IN_ONE_CALL = 36;
 
     private static final String SHOW_INS = "D/AdsUtils: XXXXXXXXXXXXXXX     SHOW INS";
 
@@ -120,32 +120,32 @@ public final class HostDriver {
         HostProbe.load();
         HostProbe.captureLog();
         step("the start hook", VantorelNative::nativeStart, List.of(), List.of("D/main: vantorel_main"));
+        HostProbe.fixRandomSeed(20261224);
         step("the launch", () -> {
             check(VantorelNative.nativeLaunch(SURFACE_WIDTH, SURFACE_HEIGHT), "the game refused to launch");
             frames(30);
         }, host.exitDialogCalls(1), host.exitDialogLog(1));
+        step("a host call from a foreign thread", HostProbe::callHostFromForeignThread, List.of(),
+                List.of("E/HostBridge: jni:setIsShowExitDialog skipped: this thread has no JNI environment"));
         closeWelcomeGift();
 
+        // Each panel's way out shows only once the panel is open: hidden while the host is asked.
         for (String[] panel : new String[][] {{"btn_help", "btn_help_back"}, {"btn_info", "btn_info_back"}}) {
-            step(panel[0], () -> tap("MainLayer", panel[0]), host.adCalls(), host.adLog(true));
-            expectShown("MainLayer", panel[1]);
+            opens(panel[0], () -> tap("MainLayer", panel[0]), "MainLayer", panel[1]);
             tap("MainLayer", panel[1]);
         }
-        step("btn_shop", () -> tap("MainLayer", "btn_shop"), host.adCalls(), host.adLog(true));
-        expectShown("ShopLayer", "btn_close");
+        opens("btn_shop", () -> tap("MainLayer", "btn_shop"), "ShopLayer", "btn_close");
         tap("ShopLayer", "btn_close");
         expectLayers("the shop closed", "MainLayer");
 
         step("btn_game_1", () -> tap("MainLayer", "btn_game_1"), host.exitDialogCalls(0), host.exitDialogLog(0));
         expectLayers("a match", "GameLayer");
-        step("btn_set", () -> tap("GameLayer", "btn_set"), host.adCalls(), host.adLog(true));
-        expectShown("GameLayer", "btn_pause_continue");
+        opens("btn_set", () -> tap("GameLayer", "btn_set"), "GameLayer", "btn_pause_continue");
         tap("GameLayer", "btn_pause_continue");
-        step("the back key", () -> {
+        opens("the back key", () -> {
             VantorelNative.nativeBackKey();
             frames(30);
-        }, host.adCalls(), host.adLog(true));
-        expectShown("GameLayer", "btn_pause_continue");
+        }, "GameLayer", "btn_pause_continue");
         step("the background and back", () -> {
             VantorelNative.nativeEnterBackground();
             frames(60);
@@ -162,7 +162,7 @@ public final class HostDriver {
     private void playWholeMatchInOneCall() {
         List<String> calls = new ArrayList<>(host.exitDialogCalls(0));
         List<String> log = new ArrayList<>(host.exitDialogLog(0));
-        for (int pause = 0; pause < PAUSES_IN_ONE_CALL + 1; ++pause) {  // and the back key
+        for (int pause = 0; pause < 1 + PAUSES_IN_ONE_CALL; ++pause) {  // the button, then the key
             calls.addAll(host.adCalls());
             log.addAll(host.adLog(true));
         }
@@ -184,6 +184,21 @@ public final class HostDriver {
                 ? "btn_close_small" : "btn_close_big";
         step("the gift's " + close, () -> tap("GiftLayer", close), List.of(), List.of());
         expectLayers("the gift closed", "MainLayer");
+    }
+
+    /**
+     * A step that asks the host for an advertisement and then opens a panel or dialog: the host
+     * must be asked while the panel's node is still hidden, and the node must show afterwards.
+     */
+    private void opens(String what, Runnable action, String layer, String node) {
+        HostLog.setWitness(() -> node + (HostProbe.nodeCentre(layer, node) != null ? " shown" : " hidden"));
+        List<String> calls = new ArrayList<>();
+        for (String call : host.adCalls()) {
+            calls.add(call + " [" + node + " hidden]");
+        }
+        step(what, action, calls, host.adLog(true));
+        HostLog.setWitness(null);
+        expectShown(layer, node);
     }
 
     // --- Driving ----------------------------------------------------------------------------
@@ -214,14 +229,23 @@ public final class HostDriver {
         HostLog.take();
         HostProbe.takeLog();
         action.run();
-        List<String> gotCalls = HostLog.take();
-        if (!gotCalls.equals(calls)) {
-            failures.add(what + ": the host was asked " + gotCalls + ", expected " + calls);
+        compare(what + ": the host was asked", HostLog.take(), calls);
+        compare(what + ": the game logged", Arrays.asList(HostProbe.takeLog()), log);
+    }
+
+    /** Names the first difference only: a whole match makes long lists. */
+    private void compare(String what, List<String> got, List<String> expected) {
+        int same = 0;
+        while (same < got.size() && same < expected.size() && got.get(same).equals(expected.get(same))) {
+            ++same;
         }
-        List<String> gotLog = Arrays.asList(HostProbe.takeLog());
-        if (!gotLog.equals(log)) {
-            failures.add(what + ": the game logged " + gotLog + ", expected " + log);
+        if (same == got.size() && same == expected.size()) {
+            return;
         }
+        failures.add(what + " " + got.size() + " lines, expected " + expected.size()
+                + "; from line " + (same + 1) + " on: "
+                + got.subList(same, Math.min(got.size(), same + 3)) + " instead of "
+                + expected.subList(same, Math.min(expected.size(), same + 3)));
     }
 
     private void check(boolean ok, String failure) {

@@ -20,12 +20,18 @@ final class HostProbe {
     /** The root scene's layers, bottom first. */
     static native String[] layerNames();
 
+    /** After the start hook, before the launch: a fixed seed instead of the time of day. */
+    static native void fixRandomSeed(long seed);
+
     /**
-     * From the main menu, a whole match inside this one native call: start, {@code pauses}
-     * pauses by the pause button and one by the back key, play to the summary, back to the menu.
+     * From the main menu, a whole match inside this one native call: start, one pause by the
+     * pause button and {@code pauses} by the back key, play to the summary, back to the menu.
      * Null when it got through, else what stopped it.
      */
     static native String playWholeMatch(int pauses);
+
+    /** Asks the host to show its exit dialog from a native thread that Java never attached. */
+    static native void callHostFromForeignThread();
 
     /** Holds this many local references until it returns (the leak detector's control). */
     static native void leakLocalRefs(int count);
