@@ -58,7 +58,7 @@ JNIEXPORT jboolean JNICALL Java_org_vantorel_engine_VantorelNative_nativeLaunch(
 JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeFrame(JNIEnv*, jclass,
                                                                            jfloat seconds) {
     if (eng::HostedRunner* hosted = launchedRunner())
-        hosted->frame(seconds);
+        hosted->frame(static_cast<double>(seconds));
 }
 
 JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeTouchBegan(JNIEnv*, jclass,

@@ -19,7 +19,7 @@ JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeStart(JNIEn
 JNIEXPORT jboolean JNICALL Java_org_vantorel_engine_VantorelNative_nativeLaunch(JNIEnv*, jclass,
                                                                                 jint width,
                                                                                 jint height);
-// One frame with the seconds since the last.
+// One displayed frame with the seconds since the last; the game steps in fixed 1/60 s steps.
 JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeFrame(JNIEnv*, jclass,
                                                                            jfloat seconds);
 JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeTouchBegan(JNIEnv*, jclass,

@@ -1,7 +1,5 @@
 #include "engine/backends/hosted/HostedRunner.h"
 
-#include <algorithm>
-
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
@@ -28,9 +26,15 @@ bool HostedRunner::launch(Size surfacePixels) {
     return launched_;
 }
 
-void HostedRunner::frame(float elapsedSeconds) {
-    if (launched_)
-        Director::getInstance()->drawFrame(std::max(elapsedSeconds, 0.0f));
+void HostedRunner::frame(double elapsedSeconds) {
+    if (!launched_)
+        return;
+    Director* director = Director::getInstance();
+    if (!director->isFrameLoopRunning())
+        return;  // the background's time is not owed
+    for (int steps = clock_.advance(elapsedSeconds); steps > 0; --steps)
+        director->stepFrame(kFixedStep);
+    director->renderFrame();
 }
 
 Vec2 HostedRunner::toDesign(Vec2 pixel) const {
@@ -68,8 +72,10 @@ void HostedRunner::enterBackground() {
 }
 
 void HostedRunner::enterForeground() {
-    if (launched_)
-        app_.onEnterForeground();
+    if (!launched_)
+        return;
+    clock_.reset();
+    app_.onEnterForeground();
 }
 
 }  // namespace eng

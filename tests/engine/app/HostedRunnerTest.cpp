@@ -7,6 +7,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
+#include "engine/app/FixedStep.h"
 #include "engine/input/KeyListener.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Scene.h"
@@ -89,10 +90,20 @@ TEST_F(HostedRunnerTest, LaunchesOnceOnTheHostsSurface) {
     EXPECT_EQ(view->getFrameSize(), Size(1920, 1080));
     EXPECT_EQ(Director::getInstance()->getVisibleSize(), Size(960, 540));
 
-    runner.frame(1.0f / 60);
-    runner.frame(0.05f);
-    runner.frame(-1.0f);  // a host clock that went backwards gives no time
-    EXPECT_EQ(app.frameTimes, (std::vector<float>{1.0f / 60, 0.05f, 0.0f}));
+    // Real time becomes fixed steps: a frame of a 120 Hz screen is half a step, a slow one is
+    // three, a clock that went backwards gives none, and a long stall is cut to four.
+    const struct {
+        double seconds;
+        std::size_t steps;
+    } frames[] = {{1.0 / 120, 0}, {1.0 / 120, 1}, {0.05, 3}, {-1.0, 0}, {2.0, 4}};
+    std::size_t total = 0;
+    for (const auto& frame : frames) {
+        runner.frame(frame.seconds);
+        total += frame.steps;
+        EXPECT_EQ(app.frameTimes.size(), total) << "after a frame of " << frame.seconds << " s";
+    }
+    for (float dt : app.frameTimes)
+        EXPECT_FLOAT_EQ(dt, kFixedStep);
 }
 
 TEST_F(HostedRunnerTest, TouchesArriveInDesignPointsAndTheBackKeyGoesDownAndUp) {
@@ -115,13 +126,14 @@ TEST_F(HostedRunnerTest, TheBackgroundCancelsHeldFingersAndHoldsTheFrames) {
     ASSERT_TRUE(runner.launch({960, 540}));
     runner.touchBegan(1, {100, 440});
     runner.enterBackground();
-    runner.frame(1.0f / 60);
+    runner.frame(kFixedStep);
     runner.touchEnded(1, {100, 440});  // the finger was already let go of
+    runner.frame(30.0);                // the host's clock ran on in the background
     runner.enterForeground();
-    runner.frame(1.0f / 60);
+    runner.frame(kFixedStep);
     EXPECT_EQ(app.events, (std::vector<std::string>{"began 1 at 100,100", "cancelled 1 at 100,100",
                                                     "background", "foreground"}));
-    EXPECT_EQ(app.frameTimes.size(), 1u);
+    EXPECT_EQ(app.frameTimes.size(), 1u);  // nothing stepped in the background, nothing caught up
 }
 
 TEST_F(HostedRunnerTest, NothingReachesAGameThatIsNotLaunched) {
@@ -133,7 +145,7 @@ TEST_F(HostedRunnerTest, NothingReachesAGameThatIsNotLaunched) {
         if (launchRefused) {
             EXPECT_FALSE(runner.launch({960, 540}));
         }
-        runner.frame(1.0f / 60);
+        runner.frame(kFixedStep);
         runner.touchBegan(0, {10, 10});
         runner.touchEnded(0, {10, 10});
         runner.backKey();

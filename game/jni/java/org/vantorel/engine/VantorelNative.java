@@ -19,7 +19,7 @@ public final class VantorelNative {
     /** The surface is ready: its size in pixels. False when the game refused to launch. */
     public static native boolean nativeLaunch(int widthPixels, int heightPixels);
 
-    /** One frame; the seconds since the last one. */
+    /** One displayed frame: the seconds since the last one (the game steps 1/60 s at a time). */
     public static native void nativeFrame(float seconds);
 
     public static native void nativeTouchBegan(int id, float x, float y);
