@@ -18,6 +18,7 @@
 #include "engine/app/View.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Widget.h"
 #include "jni/JniEntryPoints.h"
 #include "platform/HostBridge.h"
 #include "platform/UIUtils.h"
@@ -36,23 +37,17 @@ eng::Node* findNode(const std::string& layerName, const std::string& name) {
     return vantorel::UIUtils::seekNodeByName(layer, name);
 }
 
-bool isShown(const eng::Node* node) {
-    if (!node || !node->isRunning())
-        return false;
-    for (const eng::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible())
-            return false;
-    return true;
-}
-
-// The middle of a shown node in surface pixels (origin top left), as a finger would touch it.
+// The middle of a widget in surface pixels (origin top left), when a finger put there would
+// reach it (the widget's own test: touchable, running, visible all the way up, under the point).
 std::optional<eng::Vec2> pixelCentre(const std::string& layerName, const std::string& name) {
-    const eng::Node* node = findNode(layerName, name);
+    const auto* widget = dynamic_cast<const eng::Widget*>(findNode(layerName, name));
     const eng::View* view = eng::Director::getInstance()->getView();
-    if (!isShown(node) || !view)
+    if (!widget || !view || !widget->isTouchEnabled())
         return std::nullopt;
-    const eng::Size size = node->getContentSize();
-    const eng::Vec2 design = node->convertToWorldSpace({size.width / 2, size.height / 2});
+    const eng::Size size = widget->getContentSize();
+    const eng::Vec2 design = widget->convertToWorldSpace({size.width / 2, size.height / 2});
+    if (!widget->hitTest(design))
+        return std::nullopt;
     // The game stretches its design over the whole surface, so there is no border to add.
     return eng::Vec2{design.x * view->getScaleX(),
                      view->getFrameSize().height - design.y * view->getScaleY()};

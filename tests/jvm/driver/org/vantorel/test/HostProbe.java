@@ -14,7 +14,10 @@ final class HostProbe {
     /** The native log lines since the last take, "D/tag: text". */
     static native String[] takeLog();
 
-    /** The middle of a shown node in surface pixels, or null when it is not shown. */
+    /**
+     * The middle of a widget in surface pixels, or null when a finger there would not reach it
+     * (hidden, not running, missing, not a widget).
+     */
     static native float[] nodeCentre(String layer, String node);
 
     /** The root scene's layers, bottom first. */
