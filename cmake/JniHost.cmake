@@ -21,6 +21,11 @@ if(NOT JNI_FOUND OR NOT TARGET vantorel_game)
   message(STATUS "No JNI headers: libvantorel.so and the JVM host tests are not built")
   return()
 endif()
+if(VANTOREL_SANITIZE)
+  # A sanitized library cannot be loaded into a JVM that was not started with its runtime.
+  message(STATUS "Sanitized build: libvantorel.so and the JVM host tests are not built")
+  return()
+endif()
 
 # The static libraries go into a shared one.
 set_target_properties(vantorel_engine vantorel_engine_sdl vantorel_game
@@ -48,11 +53,7 @@ if(NOT Java_FOUND)
   message(STATUS "No javac: the JVM host tests are not built")
   return()
 endif()
-if(VANTOREL_SANITIZE)
-  # A sanitized library cannot be loaded into a JVM that was not started with its runtime.
-  message(STATUS "Sanitized build: the JVM host tests are not built")
-  return()
-endif()
+
 include(UseJava)
 
 # What the tests ask of the game inside the JVM (node places, the log, a match in one call);
