@@ -124,10 +124,11 @@ class MatchPlayer {
             if (!tap("GameLayer", "btn_pause_continue"))
                 return false;
         }
-        const int limit = 700 * kFramesPerSecond;
+        // A match lasts 600 seconds of play at most.
+        constexpr int kSecondsLimit = 700;
         for (int second = 0; !pixelCentre("GameLayer", "btn_over_main"); ++second) {
-            if (second * kFramesPerSecond > limit)
-                return fail("no summary after 700 seconds");
+            if (second > kSecondsLimit)
+                return fail("no summary after " + std::to_string(kSecondsLimit) + " seconds");
             // Declining the resurrection ends the match.
             if (offered() && !tap("GiftLayer", closeButton()))
                 return false;
