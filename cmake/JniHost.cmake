@@ -89,6 +89,7 @@ add_custom_target(jvm_host_tests ALL
 # scenario, then the classpath; "none" runs without any host class.
 set(JVM_HOST_SCENARIOS
     "recording|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_recording}"
+    "render-thread|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_recording}"
     "throwing|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_throwing}"
     "bare|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_bare}"
     "none|${JVM_DRIVER_JAR}"

@@ -12,6 +12,7 @@ import org.vantorel.engine.VantorelNative;
  * and what the game logged with what the host of this scenario must see.
  *
  * <p>Scenarios: "recording", "throwing" and "bare" name the host activity on the classpath;
+ * "render-thread" is "recording" with everything after the start hook on a second thread;
  * "none" has no host class at all; "leak-control" only holds local references too long, so that
  * the runner can check that -Xcheck:jni reports such a leak.
  */
@@ -89,6 +90,7 @@ public final class HostDriver {
         Host host;
         switch (scenario) {
             case "recording":
+            case "render-thread":
                 host = Host.RECORDING;
                 break;
             case "throwing":
@@ -99,12 +101,18 @@ public final class HostDriver {
                 host = Host.WITHOUT_METHODS;
                 break;
             default:
-                System.err.println("usage: HostDriver recording|throwing|bare|none|leak-control");
+                System.err.println(
+                        "usage: HostDriver recording|render-thread|throwing|bare|none|leak-control");
                 System.exit(2);
                 return;
         }
         HostDriver driver = new HostDriver(host);
-        driver.run();
+        driver.start();
+        if (scenario.equals("render-thread")) {
+            driver.playOn(new Thread(driver::play, "render"));
+        } else {
+            driver.play();
+        }
         if (driver.failures.isEmpty()) {
             System.out.println("jvm host " + scenario + ": passed");
             return;
@@ -115,12 +123,32 @@ public final class HostDriver {
         System.exit(1);
     }
 
-    private void run() {
+    /** What the activity does when it is created. */
+    private void start() {
         System.loadLibrary("vantorel");
         HostProbe.load();
         HostProbe.captureLog();
         step("the start hook", VantorelNative::nativeStart, List.of(), List.of("D/main: vantorel_main"));
         HostProbe.fixRandomSeed(20261224);
+    }
+
+    /**
+     * An Android activity loads the library on its UI thread but may drive the game from its
+     * surface's render thread: the game's host calls must then use that thread's JNI
+     * environment, not the one the start hook was given (-Xcheck:jni reports a wrong one).
+     */
+    private void playOn(Thread render) {
+        render.setUncaughtExceptionHandler((thread, thrown) -> failures.add("the render thread threw " + thrown));
+        render.start();
+        try {
+            render.join();
+        } catch (InterruptedException e) {
+            failures.add("interrupted while the render thread played");
+        }
+    }
+
+    /** The surface is up: everything from the launch on, from the thread that calls this. */
+    private void play() {
         step("the launch", () -> {
             check(VantorelNative.nativeLaunch(SURFACE_WIDTH, SURFACE_HEIGHT), "the game refused to launch");
             frames(30);
