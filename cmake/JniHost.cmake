@@ -64,6 +64,8 @@ target_include_directories(vantorel_hostprobe PRIVATE ${CMAKE_CURRENT_SOURCE_DIR
                                                       ${CMAKE_CURRENT_SOURCE_DIR}/game)
 target_include_directories(vantorel_hostprobe SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
 target_link_libraries(vantorel_hostprobe PRIVATE vantorel_shared vantorel_warnings)
+# Only what libvantorel.so holds: a symbol it left out must fail here, not when the JVM loads us.
+target_link_options(vantorel_hostprobe PRIVATE LINKER:--no-undefined)
 
 set(CMAKE_JAVA_COMPILE_FLAGS -Xlint:all -Werror)
 file(GLOB_RECURSE JVM_DRIVER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/jvm/driver/*.java)
