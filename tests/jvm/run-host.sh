@@ -13,14 +13,18 @@ output=$(VANTOREL_PROFILE_DIR="$profile" "$java" -Xcheck:jni -Djava.library.path
 status=$?
 printf '%s\n' "$output"
 
-# HotSpot's -Xcheck:jni reports ("WARNING in native method: ...", "WARNING: JNI local refs: ...").
+# What HotSpot's -Xcheck:jni reports: "WARNING in native method: ..." (a call with an exception
+# pending, a wrong thread's environment, ...), "WARNING: JNI local refs: N, exceeds capacity",
+# and "FATAL ERROR in native method: ..." before it aborts. Other JVM warnings (newer JDKs warn
+# about System.loadLibrary itself) are not about our JNI use.
+jni_report='^(WARNING|FATAL ERROR) in native method|^WARNING: JNI'
 if [ "$scenario" = leak-control ]; then
   if ! printf '%s\n' "$output" | grep -q '^WARNING: JNI local refs'; then
     echo "FAILED: -Xcheck:jni did not report 40 local references held in one call" >&2
     exit 1
   fi
-elif printf '%s\n' "$output" | grep -q 'WARNING'; then
-  echo "FAILED: the JVM printed a JNI warning (above)" >&2
+elif printf '%s\n' "$output" | grep -Eq "$jni_report"; then
+  echo "FAILED: -Xcheck:jni reported a fault (above)" >&2
   exit 1
 fi
 exit $status
