@@ -76,8 +76,8 @@ add_jar(vantorel_jvm_driver
 get_target_property(JVM_DRIVER_JAR vantorel_jvm_driver JAR_FILE)
 
 # Host activities that all carry the one class name the library looks for: one that records
-# its calls, one whose methods throw, one with none of the methods.
-foreach(host recording throwing bare)
+# its calls, one whose methods throw, one with only the exit dialog's, one with neither.
+foreach(host recording throwing exit-dialog-only bare)
   add_jar(vantorel_jvm_host_${host}
           SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/jvm/hosts/${host}/org/vantorel/VantorelActivity.java
           INCLUDE_JARS vantorel_jvm_driver
@@ -86,13 +86,14 @@ foreach(host recording throwing bare)
 endforeach()
 add_custom_target(jvm_host_tests ALL
   DEPENDS vantorel_shared vantorel_hostprobe vantorel_jvm_driver vantorel_jvm_host_recording
-          vantorel_jvm_host_throwing vantorel_jvm_host_bare)
+          vantorel_jvm_host_throwing vantorel_jvm_host_exit-dialog-only vantorel_jvm_host_bare)
 
 # scenario, then the classpath; "none" runs without any host class.
 set(JVM_HOST_SCENARIOS
     "recording|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_recording}"
     "render-thread|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_recording}"
     "throwing|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_throwing}"
+    "exit-dialog-only|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_exit-dialog-only}"
     "bare|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_bare}"
     "none|${JVM_DRIVER_JAR}"
     "leak-control|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_recording}")

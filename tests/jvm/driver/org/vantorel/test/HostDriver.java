@@ -13,6 +13,7 @@ import org.vantorel.engine.VantorelNative;
  *
  * <p>Scenarios: "recording", "throwing" and "bare" name the host activity on the classpath;
  * "render-thread" is "recording" with everything after the start hook on a second thread;
+ * "exit-dialog-only" has one of the two methods;
  * "none" has no host class at all; "leak-control" only holds local references too long, so that
  * the runner can check that -Xcheck:jni reports such a leak.
  */
@@ -32,20 +33,23 @@ public final class HostDriver {
 
     /** What the host activity of a scenario has, and so what each of the game's calls shows. */
     private enum Host {
-        RECORDING(true, false),
-        THROWING(true, true),
-        WITHOUT_METHODS(false, false);
+        RECORDING(true, true, false),
+        THROWING(true, true, true),
+        EXIT_DIALOG_ONLY(false, true, false),
+        WITHOUT_METHODS(false, false, false);
 
-        final boolean hasMethods;
+        final boolean hasAd;
+        final boolean hasExitDialog;
         final boolean throwsFromThem;
 
-        Host(boolean hasMethods, boolean throwsFromThem) {
-            this.hasMethods = hasMethods;
+        Host(boolean hasAd, boolean hasExitDialog, boolean throwsFromThem) {
+            this.hasAd = hasAd;
+            this.hasExitDialog = hasExitDialog;
             this.throwsFromThem = throwsFromThem;
         }
 
         List<String> adCalls() {
-            return hasMethods ? List.of("showInstlStatic") : List.of();
+            return hasAd ? List.of("showInstlStatic") : List.of();
         }
 
         /** The log of one advertisement request; by showIns when {@code announced}. */
@@ -54,7 +58,7 @@ public final class HostDriver {
             if (announced) {
                 lines.add(SHOW_INS);
             }
-            lines.add("D/AdsUtils: jni:showInstlStatic " + hasMethods);
+            lines.add("D/AdsUtils: jni:showInstlStatic " + hasAd);
             if (throwsFromThem) {
                 lines.add("E/HostBridge: jni:showInstlStatic threw"
                         + " java.lang.IllegalStateException: no advertisement today");
@@ -63,7 +67,7 @@ public final class HostDriver {
         }
 
         List<String> exitDialogCalls(int show) {
-            return hasMethods ? List.of("setIsShowExitDialog " + show) : List.of();
+            return hasExitDialog ? List.of("setIsShowExitDialog " + show) : List.of();
         }
 
         /** Silent unless the host throws. */
@@ -96,13 +100,16 @@ public final class HostDriver {
             case "throwing":
                 host = Host.THROWING;
                 break;
+            case "exit-dialog-only":
+                host = Host.EXIT_DIALOG_ONLY;
+                break;
             case "bare":
             case "none":
                 host = Host.WITHOUT_METHODS;
                 break;
             default:
                 System.err.println(
-                        "usage: HostDriver recording|render-thread|throwing|bare|none|leak-control");
+                        "usage: HostDriver recording|render-thread|throwing|exit-dialog-only|bare|none|leak-control");
                 System.exit(2);
                 return;
         }
