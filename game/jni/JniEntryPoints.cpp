@@ -14,15 +14,11 @@
 
 namespace {
 
-// Made at launch, once the start hook has created the application; lives for the process.
+// Made at launch, once the start hook has created the application; lives for the process. It
+// ignores input and frames itself until the launch has succeeded.
 std::unique_ptr<eng::HostedRunner>& runner() {
     static std::unique_ptr<eng::HostedRunner> hosted;
     return hosted;
-}
-
-eng::HostedRunner* launchedRunner() {
-    eng::HostedRunner* hosted = runner().get();
-    return hosted && hosted->isLaunched() ? hosted : nullptr;
 }
 
 }  // namespace
@@ -57,45 +53,45 @@ JNIEXPORT jboolean JNICALL Java_org_vantorel_engine_VantorelNative_nativeLaunch(
 
 JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeFrame(JNIEnv*, jclass,
                                                                            jfloat seconds) {
-    if (eng::HostedRunner* hosted = launchedRunner())
+    if (eng::HostedRunner* hosted = runner().get())
         hosted->frame(static_cast<double>(seconds));
 }
 
 JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeTouchBegan(JNIEnv*, jclass,
                                                                                 jint id, jfloat x,
                                                                                 jfloat y) {
-    if (eng::HostedRunner* hosted = launchedRunner())
+    if (eng::HostedRunner* hosted = runner().get())
         hosted->touchBegan(id, {x, y});
 }
 
 JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeTouchMoved(JNIEnv*, jclass,
                                                                                 jint id, jfloat x,
                                                                                 jfloat y) {
-    if (eng::HostedRunner* hosted = launchedRunner())
+    if (eng::HostedRunner* hosted = runner().get())
         hosted->touchMoved(id, {x, y});
 }
 
 JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeTouchEnded(JNIEnv*, jclass,
                                                                                 jint id, jfloat x,
                                                                                 jfloat y) {
-    if (eng::HostedRunner* hosted = launchedRunner())
+    if (eng::HostedRunner* hosted = runner().get())
         hosted->touchEnded(id, {x, y});
 }
 
 JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeBackKey(JNIEnv*, jclass) {
-    if (eng::HostedRunner* hosted = launchedRunner())
+    if (eng::HostedRunner* hosted = runner().get())
         hosted->backKey();
 }
 
 JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeEnterBackground(JNIEnv*,
                                                                                      jclass) {
-    if (eng::HostedRunner* hosted = launchedRunner())
+    if (eng::HostedRunner* hosted = runner().get())
         hosted->enterBackground();
 }
 
 JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeEnterForeground(JNIEnv*,
                                                                                      jclass) {
-    if (eng::HostedRunner* hosted = launchedRunner())
+    if (eng::HostedRunner* hosted = runner().get())
         hosted->enterForeground();
 }
 
