@@ -22,6 +22,10 @@ namespace vantorel {
 
 namespace {
 
+// Batches a worker takes on average: enough to even out long and short matches, few enough
+// that starting processes costs little.
+constexpr int kBatchesPerWorker = 4;
+
 struct Worker {
     pid_t pid = -1;
     int firstMatch = 0;  // index of its first match in the whole run
@@ -84,6 +88,44 @@ bool spawnWorker(Worker& w, const std::vector<std::string>& args, std::string& e
     return true;
 }
 
+// Takes what the worker has written: its errors passed on, its match lines reported.
+void readWorker(Worker& w, const std::vector<pollfd>& fds, std::ostream& out, std::ostream& err,
+                std::ofstream& json, std::vector<MatchResult>& results) {
+    for (int* fd : {&w.out, &w.err}) {
+        if (*fd < 0)
+            continue;
+        const auto it =
+            std::find_if(fds.begin(), fds.end(), [&](const pollfd& p) { return p.fd == *fd; });
+        if (it == fds.end() || !(it->revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(*fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            ::close(*fd);
+            *fd = -1;
+            continue;
+        }
+        if (fd == &w.err) {
+            err.write(buffer, n);
+            err.flush();
+            continue;
+        }
+        w.outBuffer.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t eol; (eol = w.outBuffer.find('\n')) != std::string::npos;) {
+            const std::string line = w.outBuffer.substr(0, eol);
+            w.outBuffer.erase(0, eol + 1);
+            std::optional<MatchResult> result = parseMatchJson(line);
+            if (!result)
+                continue;  // the worker's own text line of the same match
+            result->match += w.firstMatch;
+            out << formatMatchLine(*result) << std::endl;
+            if (json.is_open())
+                json << formatMatchJson(*result) << std::endl;
+            results.push_back(*result);
+        }
+    }
+}
+
 }  // namespace
 
 int runParallelMatches(const LaunchOptions& options, std::ostream& out, std::ostream& err,
@@ -100,93 +142,72 @@ int runParallelMatches(const LaunchOptions& options, std::ostream& out, std::ost
         }
     }
 
-    const auto started = std::chrono::steady_clock::now();
-    std::vector<Worker> workers(static_cast<std::size_t>(jobs));
-    int first = 0;
-    for (int j = 0; j < jobs; ++j) {
-        const int count = matches / jobs + (j < matches % jobs ? 1 : 0);
-        Worker& w = workers[static_cast<std::size_t>(j)];
-        w.firstMatch = first;
-        std::string error;
-        if (!spawnWorker(w, workerArguments(options, seed, first, count), error)) {
-            err << "vantorel: " << error << '\n';
-            for (Worker& other : workers)
-                if (other.pid > 0)
-                    ::kill(other.pid, SIGTERM);
-            break;
-        }
-        first += count;
-    }
+    // Matches differ a lot in length (a death declined early ends one in seconds), so the run
+    // is cut into small batches handed to whichever worker is free, not one share each.
+    struct Batch {
+        int first;
+        int count;
+    };
+    std::vector<Batch> batches;
+    const int batchSize = std::max(1, matches / (jobs * kBatchesPerWorker));
+    for (int first = 0; first < matches; first += batchSize)
+        batches.push_back({first, std::min(batchSize, matches - first)});
 
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<Worker> active;
+    std::size_t nextBatch = 0;
     std::vector<MatchResult> results;
     bool signalled = false;
+    int status = 0;
     for (;;) {
+        if (stop && stop->load() && !signalled) {
+            signalled = true;
+            for (const Worker& w : active)
+                ::kill(w.pid, SIGTERM);
+        }
+        while (!signalled && status == 0 && static_cast<int>(active.size()) < jobs &&
+               nextBatch < batches.size()) {
+            const Batch& batch = batches[nextBatch++];
+            Worker w;
+            w.firstMatch = batch.first;
+            std::string error;
+            if (!spawnWorker(w, workerArguments(options, seed, batch.first, batch.count), error)) {
+                err << "vantorel: " << error << '\n';
+                status = 1;
+                break;
+            }
+            active.push_back(std::move(w));
+        }
+        if (active.empty())
+            break;
         std::vector<pollfd> fds;
-        for (const Worker& w : workers)
+        for (const Worker& w : active)
             for (int fd : {w.out, w.err})
                 if (fd >= 0)
                     fds.push_back({fd, POLLIN, 0});
-        if (fds.empty())
-            break;
-        if (stop && stop->load() && !signalled) {
-            signalled = true;
-            for (const Worker& w : workers)
-                if (w.pid > 0)
-                    ::kill(w.pid, SIGTERM);
-        }
-        if (::poll(fds.data(), fds.size(), 100) <= 0)
+        if (!fds.empty() && ::poll(fds.data(), fds.size(), 100) <= 0)
             continue;
-        for (Worker& w : workers) {
-            for (int* fd : {&w.out, &w.err}) {
-                if (*fd < 0)
-                    continue;
-                const auto it = std::find_if(fds.begin(), fds.end(),
-                                             [&](const pollfd& p) { return p.fd == *fd; });
-                if (it == fds.end() || !(it->revents & (POLLIN | POLLHUP | POLLERR)))
-                    continue;
-                char buffer[4096];
-                const ssize_t n = ::read(*fd, buffer, sizeof buffer);
-                if (n <= 0) {
-                    ::close(*fd);
-                    *fd = -1;
-                    continue;
-                }
-                if (fd == &w.err) {
-                    err.write(buffer, n);
-                    err.flush();
-                    continue;
-                }
-                w.outBuffer.append(buffer, static_cast<std::size_t>(n));
-                for (std::size_t eol; (eol = w.outBuffer.find('\n')) != std::string::npos;) {
-                    const std::string line = w.outBuffer.substr(0, eol);
-                    w.outBuffer.erase(0, eol + 1);
-                    std::optional<MatchResult> result = parseMatchJson(line);
-                    if (!result)
-                        continue;  // the worker's own text line of the same match
-                    result->match += w.firstMatch;
-                    out << formatMatchLine(*result) << std::endl;
-                    if (json.is_open())
-                        json << formatMatchJson(*result) << std::endl;
-                    results.push_back(*result);
-                }
+        for (Worker& w : active)
+            readWorker(w, fds, out, err, json, results);
+        // Workers whose output has ended are reaped.
+        for (auto w = active.begin(); w != active.end();) {
+            if (w->out >= 0 || w->err >= 0) {
+                ++w;
+                continue;
             }
+            int waited = 0;
+            ::waitpid(w->pid, &waited, 0);
+            const int code = WIFEXITED(waited) ? WEXITSTATUS(waited) : -1;
+            if (code == 130 || (signalled && WIFSIGNALED(waited)))
+                status = status ? status : 130;
+            else if (code != 0)
+                status = 1;
+            w = active.erase(w);
         }
     }
+    if (signalled && status == 0)
+        status = 130;
 
-    int status = 0;
-    for (const Worker& w : workers) {
-        if (w.pid <= 0) {
-            status = 1;
-            continue;
-        }
-        int waited = 0;
-        ::waitpid(w.pid, &waited, 0);
-        const int code = WIFEXITED(waited) ? WEXITSTATUS(waited) : 1;
-        if (code == 130 || (WIFSIGNALED(waited) && signalled))
-            status = status ? status : 130;
-        else if (code != 0)
-            status = 1;
-    }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::uint64_t frames = 0;
