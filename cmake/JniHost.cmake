@@ -27,20 +27,20 @@ if(VANTOREL_SANITIZE)
   return()
 endif()
 
-# The static libraries go into a shared one.
-set_target_properties(vantorel_engine vantorel_engine_sdl vantorel_game
-                      PROPERTIES POSITION_INDEPENDENT_CODE ON)
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  # Keeps calls between our own functions direct, as they are in the desktop program.
-  target_compile_options(vantorel_engine PRIVATE -fno-semantic-interposition)
-  target_compile_options(vantorel_game PRIVATE -fno-semantic-interposition)
-endif()
-
+# The library compiles the engine, its SDL backends and the game once more, as
+# position-independent code of its own: built that way, the desktop's static libraries ran a
+# battle frame about a fifth slower (BM_BattleFrame), so they stay as they are.
 file(GLOB JNI_GLUE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/game/jni/*.cpp)
-add_library(vantorel_shared SHARED ${JNI_GLUE_SOURCES})
+add_library(vantorel_shared SHARED ${JNI_GLUE_SOURCES} ${ENGINE_SOURCES} ${SDL_BACKEND_SOURCES}
+                                   ${GAME_SOURCES})
 set_target_properties(vantorel_shared PROPERTIES OUTPUT_NAME vantorel)
-target_include_directories(vantorel_shared SYSTEM PRIVATE ${JNI_INCLUDE_DIRS})
-target_link_libraries(vantorel_shared PRIVATE vantorel_game vantorel_engine_sdl vantorel_warnings)
+target_include_directories(vantorel_shared PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                                                   ${CMAKE_CURRENT_SOURCE_DIR}/game)
+target_include_directories(vantorel_shared SYSTEM PRIVATE ${JNI_INCLUDE_DIRS} ${RAPIDJSON_INCLUDE_DIRS})
+target_link_libraries(vantorel_shared PRIVATE pugixml::pugixml PkgConfig::SDL2 vantorel_warnings)
+if(ANDROID)
+  target_link_libraries(vantorel_shared PRIVATE log)
+endif()
 # A host that loads the library at run time must find every symbol in it now.
 target_link_options(vantorel_shared PRIVATE LINKER:--no-undefined)
 add_dependencies(vantorel_shared content)
