@@ -26,7 +26,8 @@ int tilesetIndexOf(std::span<const Tileset> tilesets, std::uint32_t gid) {
 }  // namespace
 
 RefPtr<TileLayer> TileLayer::create(const TileLayerInfo& info, std::span<const Tileset> tilesets,
-                                    Size mapTileSize, const std::string& tmxName) {
+                                    Size mapTileSize, RenderOrder order,
+                                    const std::string& tmxName) {
     RefPtr<TileLayer> layer = createWith(RefPtr<TileLayer>(new TileLayer()));
     if (!layer)
         return nullptr;
@@ -35,84 +36,181 @@ RefPtr<TileLayer> TileLayer::create(const TileLayerInfo& info, std::span<const T
     layer->height_ = info.height;
     layer->gids_ = info.gids;
     layer->setVisible(info.visible);
-    layer->setOpacity(static_cast<std::uint8_t>(std::lround(info.opacity * 255.0f)));
+    // A tint's alpha fades the layer as its opacity does.
+    layer->setOpacity(
+        static_cast<std::uint8_t>(std::lround(info.opacity * static_cast<float>(info.tint.a))));
+    layer->setColor({info.tint.r, info.tint.g, info.tint.b});
     // The file's offset points down; ours up.
     layer->setPosition(info.offsetX, -info.offsetY);
     layer->setContentSize({static_cast<float>(info.width) * mapTileSize.width,
                            static_cast<float>(info.height) * mapTileSize.height});
-    layer->layOut(tilesets, mapTileSize, tmxName);
+    layer->layOut(tilesets, mapTileSize, order, tmxName);
     return layer;
 }
 
-void TileLayer::layOut(std::span<const Tileset> tilesets, Size mapTileSize,
+namespace {
+
+// What a cell's gid draws: which picture, which part of it, at what size.
+struct TileLook {
+    Texture* texture = nullptr;
+    Rect source;
+};
+
+TileLook lookOf(const Tileset& tileset, std::uint32_t gid) {
+    if (!tileset.isCollection())
+        return {tileset.texture.get(), tileset.sourceRect(gid)};
+    const TilesetImage* image = tileset.imageOf(gid);
+    if (!image || !image->texture)
+        return {};
+    return {image->texture.get(), Rect(0, 0, image->texture->getContentSize().width,
+                                       image->texture->getContentSize().height)};
+}
+
+// Whether a tileset's tiles can reach past their cell, so that neighbours overlap and the
+// order of drawing shows.
+bool mayOverhang(const Tileset& tileset, Size grid, bool turned) {
+    if (tileset.isCollection() || tileset.offsetX != 0 || tileset.offsetY != 0)
+        return true;
+    const auto w = static_cast<float>(tileset.tileWidth);
+    const auto h = static_cast<float>(tileset.tileHeight);
+    if (turned)
+        return std::max(w, h) > std::min(grid.width, grid.height);
+    return w > grid.width || h > grid.height;
+}
+
+}  // namespace
+
+void TileLayer::layOut(std::span<const Tileset> tilesets, Size mapTileSize, RenderOrder order,
                        const std::string& tmxName) {
     const std::string what = "layer \"" + getName() + "\"";
     std::vector<int> tilesetOf(gids_.size(), -1);
     std::vector<std::size_t> perTileset(tilesets.size(), 0);
+    std::vector<bool> turnedIn(tilesets.size(), false);
     bool reportedStray = false;
-    bool reportedDiagonal = false;
+    bool reportedMissingImage = false;
     for (std::size_t i = 0; i < gids_.size(); ++i) {
         const std::uint32_t gid = gids_[i] & ~tile_flags::All;
         if (gid == 0)
             continue;
         const int index = tilesetIndexOf(tilesets, gid);
+        const auto column = i % static_cast<std::size_t>(width_);
+        const auto row = i / static_cast<std::size_t>(width_);
         if (index < 0) {
             if (!reportedStray)
-                reportContentError(
-                    tmxName, what + ": tile " + std::to_string(gid) + " at column " +
-                                 std::to_string(i % static_cast<std::size_t>(width_)) + ", row " +
-                                 std::to_string(i / static_cast<std::size_t>(width_)) +
-                                 " is in no tileset; left empty");
+                reportContentError(tmxName, what + ": tile " + std::to_string(gid) + " at column " +
+                                                std::to_string(column) + ", row " +
+                                                std::to_string(row) +
+                                                " is in no tileset; left empty");
             reportedStray = true;
             continue;
         }
-        if ((gids_[i] & tile_flags::FlippedDiagonally) != 0 && !reportedDiagonal) {
-            reportContentError(tmxName, what +
-                                            " has rotated (diagonally flipped) tiles; they "
-                                            "are drawn unrotated");
-            reportedDiagonal = true;
+        const auto t = static_cast<std::size_t>(index);
+        if (!lookOf(tilesets[t], gid).texture) {
+            // An image-collection tile whose picture did not load (already reported).
+            if (!reportedMissingImage)
+                reportContentError(tmxName, what + ": tile " + std::to_string(gid) + " at column " +
+                                                std::to_string(column) + ", row " +
+                                                std::to_string(row) +
+                                                " has no picture; such cells are left empty");
+            reportedMissingImage = true;
+            continue;
         }
         tilesetOf[i] = index;
-        ++perTileset[static_cast<std::size_t>(index)];
+        ++perTileset[t];
+        if ((gids_[i] & tile_flags::FlippedDiagonally) != 0)
+            turnedIn[t] = true;
     }
 
-    // One run per tileset; inside a run, the top row first so that lower rows overlap
-    // taller tiles above them, as the editor shows them.
+    bool overhang = false;
     std::size_t total = 0;
     for (std::size_t t = 0; t < tilesets.size(); ++t) {
-        if (perTileset[t] == 0)
-            continue;
-        batches_.push_back(Batch{tilesets[t].texture, total, perTileset[t]});
         total += perTileset[t];
+        if (perTileset[t] != 0 && mayOverhang(tilesets[t], mapTileSize, turnedIn[t]))
+            overhang = true;
     }
     quads_.reserve(total);
-    for (std::size_t t = 0; t < tilesets.size(); ++t) {
-        if (perTileset[t] == 0)
-            continue;
-        const Tileset& tileset = tilesets[t];
-        for (std::size_t i = 0; i < gids_.size(); ++i) {
-            if (tilesetOf[i] != static_cast<int>(t))
+
+    if (!overhang) {
+        // Nothing reaches past its cell, so the order between tilesets cannot show: one run
+        // per tileset, in firstgid order, each one drawing call.
+        for (std::size_t t = 0; t < tilesets.size(); ++t) {
+            if (perTileset[t] == 0)
                 continue;
-            const auto column = static_cast<int>(i % static_cast<std::size_t>(width_));
-            const auto row = static_cast<int>(i / static_cast<std::size_t>(width_));
-            TexturedQuad quad;
-            quad.source = tileset.sourceRect(gids_[i] & ~tile_flags::All);
-            quad.area =
-                Rect(static_cast<float>(column) * mapTileSize.width,
-                     static_cast<float>(height_ - 1 - row) * mapTileSize.height,
-                     static_cast<float>(tileset.tileWidth), static_cast<float>(tileset.tileHeight));
-            // A flip mirrors the tile inside its own area: a negative width or height.
-            if ((gids_[i] & tile_flags::FlippedHorizontally) != 0) {
-                quad.area.origin.x += quad.area.size.width;
-                quad.area.size.width = -quad.area.size.width;
-            }
-            if ((gids_[i] & tile_flags::FlippedVertically) != 0) {
-                quad.area.origin.y += quad.area.size.height;
-                quad.area.size.height = -quad.area.size.height;
-            }
-            quads_.push_back(quad);
+            batches_.push_back(Batch{tilesets[t].texture, quads_.size(), perTileset[t]});
+            for (std::size_t i = 0; i < gids_.size(); ++i)
+                if (tilesetOf[i] == static_cast<int>(t))
+                    addQuad(i, tilesets[t], mapTileSize);
+        }
+        return;
+    }
+
+    // Tiles overlap their neighbours: every cell in the editor's order, a new run wherever
+    // the picture changes.
+    const bool upward = order == RenderOrder::RightUp || order == RenderOrder::LeftUp;
+    const bool leftward = order == RenderOrder::LeftDown || order == RenderOrder::LeftUp;
+    for (int r = 0; r < height_; ++r) {
+        const int row = upward ? height_ - 1 - r : r;
+        for (int c = 0; c < width_; ++c) {
+            const int column = leftward ? width_ - 1 - c : c;
+            const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                                  static_cast<std::size_t>(column);
+            if (tilesetOf[i] < 0)
+                continue;
+            const Tileset& tileset = tilesets[static_cast<std::size_t>(tilesetOf[i])];
+            Texture* texture = lookOf(tileset, gids_[i] & ~tile_flags::All).texture;
+            if (batches_.empty() || batches_.back().texture.get() != texture)
+                batches_.push_back(Batch{RefPtr<Texture>(texture), quads_.size(), 0});
+            addQuad(i, tileset, mapTileSize);
+            ++batches_.back().count;
         }
     }
+}
+
+void TileLayer::addQuad(std::size_t cell, const Tileset& tileset, Size mapTileSize) {
+    const std::uint32_t flags = gids_[cell] & tile_flags::All;
+    const TileLook look = lookOf(tileset, gids_[cell] & ~tile_flags::All);
+    const auto column = static_cast<float>(cell % static_cast<std::size_t>(width_));
+    const auto row = static_cast<int>(cell / static_cast<std::size_t>(width_));
+    const float w = look.source.size.width;
+    const float h = look.source.size.height;
+    // The tile's lower-left corner sits on its cell's, shifted by the tileset's offset (which
+    // points down in the file).
+    const float left = column * mapTileSize.width + static_cast<float>(tileset.offsetX);
+    const float bottom = static_cast<float>(height_ - 1 - row) * mapTileSize.height -
+                         static_cast<float>(tileset.offsetY);
+    const bool flipX = (flags & tile_flags::FlippedHorizontally) != 0;
+    const bool flipY = (flags & tile_flags::FlippedVertically) != 0;
+
+    TexturedQuad quad;
+    quad.source = look.source;
+    if ((flags & tile_flags::FlippedDiagonally) == 0) {
+        quad.area = Rect(left, bottom, w, h);
+        // A flip mirrors the tile inside its own area: a negative width or height.
+        if (flipX) {
+            quad.area.origin.x += quad.area.size.width;
+            quad.area.size.width = -quad.area.size.width;
+        }
+        if (flipY) {
+            quad.area.origin.y += quad.area.size.height;
+            quad.area.size.height = -quad.area.size.height;
+        }
+        quads_.push_back(quad);
+        return;
+    }
+    // The diagonal flip swaps the tile's axes (its top row becomes its left column, and it
+    // stands h wide and w tall); the horizontal and vertical flips then mirror the result.
+    // Written as a transform of the tile's own (0, 0, w, h): picture x runs down (or up, when
+    // flipped vertically) and picture y runs left (or right, when flipped horizontally).
+    quad.area = Rect(0, 0, w, h);
+    AffineTransform local;
+    local.a = 0.0f;
+    local.b = flipY ? 1.0f : -1.0f;
+    local.c = flipX ? 1.0f : -1.0f;
+    local.d = 0.0f;
+    local.tx = left + (flipX ? 0.0f : h);
+    local.ty = bottom + (flipY ? 0.0f : w);
+    turned_.push_back({quads_.size(), local});
+    quads_.push_back(quad);
 }
 
 std::uint32_t TileLayer::getTileGidAt(int column, int row) const {
@@ -140,6 +238,8 @@ void TileLayer::draw(Renderer& renderer, const AffineTransform& worldTransform,
             quad.transform = worldTransform;
             quad.color = color;
         }
+        for (const TurnedQuad& turned : turned_)
+            quads_[turned.index].transform = worldTransform.concat(turned.local);
         stampedTransform_ = worldTransform;
         stampedColor_ = color;
         stamped_ = true;

@@ -4,6 +4,7 @@
 
 #include "../ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
+#include "tests/support/TileEncoding.h"
 
 using namespace eng;
 
@@ -183,7 +184,7 @@ TEST_F(TiledMapTest, CsvBase64AndXmlLayersGiveTheSameGids) {
     EXPECT_TRUE(logLines.empty()) << logLines.front();
 }
 
-TEST_F(TiledMapTest, LayersDrawOneBatchPerTilesetTopRowHighest) {
+TEST_F(TiledMapTest, LayersDrawOneBatchPerTilesetUnlessTallTilesOverlapInCellOrder) {
     writePng("map/ground.png", 16, 16);
     // Two 8 x 16 tiles inside a 1-pixel margin: gids 5 and 6.
     writePng("map/props.png", 18, 18);
@@ -205,9 +206,11 @@ TEST_F(TiledMapTest, LayersDrawOneBatchPerTilesetTopRowHighest) {
     scene->render(renderer);
     ASSERT_EQ(renderer.batches.size(), 3u) << "ground: 1 tileset; deco: 2; hidden: none";
     const Texture* ground = renderer.calls()[0].texture;
-    const Texture* props = renderer.calls()[2].texture;
+    const Texture* props = renderer.calls()[1].texture;
     EXPECT_NE(ground, props);
-    EXPECT_EQ(renderer.calls()[1].texture, ground) << "deco draws its ground tiles first";
+    EXPECT_EQ(renderer.calls()[2].texture, ground)
+        << "deco's tall props reach over their neighbours, so deco is drawn cell by cell from "
+           "the top row: both props, then the flipped ground tile on the bottom row's right";
 
     // Ground layer: six tiles, the top row first and 8 points higher than the bottom one.
     const std::vector<TexturedQuad>& groundQuads = renderer.batches[0];
@@ -223,10 +226,10 @@ TEST_F(TiledMapTest, LayersDrawOneBatchPerTilesetTopRowHighest) {
 
     // Deco: the flipped ground tile mirrors inside its cell; the tall props keep their
     // lower-left corner on their cell's and are cut from inside the margin.
-    ASSERT_EQ(renderer.batches[1].size(), 1u);
-    EXPECT_EQ(renderer.batches[1][0].area, Rect(24, 0, -8, 8));
-    EXPECT_EQ(renderer.batches[1][0].color.a, 128) << "opacity 0.5";
-    const std::vector<TexturedQuad>& propQuads = renderer.batches[2];
+    ASSERT_EQ(renderer.batches[2].size(), 1u);
+    EXPECT_EQ(renderer.batches[2][0].area, Rect(24, 0, -8, 8));
+    EXPECT_EQ(renderer.batches[2][0].color.a, 128) << "opacity 0.5";
+    const std::vector<TexturedQuad>& propQuads = renderer.batches[1];
     ASSERT_EQ(propQuads.size(), 2u);
     EXPECT_EQ(propQuads[0].area, Rect(8, 8, 8, 16));
     EXPECT_EQ(propQuads[0].source, Rect(1, 1, 8, 16));
@@ -240,7 +243,7 @@ TEST_F(TiledMapTest, LayersDrawOneBatchPerTilesetTopRowHighest) {
     scene->render(renderer);
     ASSERT_EQ(renderer.batches.size(), 3u);
     EXPECT_EQ(renderer.batches[0][0].transform.apply({0, 8}), Vec2(-30, 28));
-    EXPECT_EQ(renderer.batches[2][1].transform.apply({0, 0}), Vec2(-30, 20));
+    EXPECT_EQ(renderer.batches[1][1].transform.apply({0, 0}), Vec2(-30, 20));
 }
 
 TEST_F(TiledMapTest, TilesetFilesAndPicturesAreFoundRelativeToTheMap) {
@@ -314,12 +317,14 @@ TEST_F(TiledMapTest, BrokenLayerIsLeftOutAndTheRestOfTheMapLoads) {
     for (const Case& c : {
              Case{"<data encoding=\"hex\">01</data>",
                   "layer \"bad\": unknown tile data encoding \"hex\"; layer left out"},
-             Case{"<data encoding=\"base64\" compression=\"zlib\">eJxjYGAAAAAEAAE=</data>",
-                  "layer \"bad\": compressed tile data (\"zlib\") is not supported"},
+             Case{"<data encoding=\"base64\" compression=\"zlib\">" +
+                      test::base64Layer("zlib", {1, 2, 3}) + "</data>",
+                  "layer \"bad\": compressed tile data does not inflate to the layer's 24 bytes"},
              Case{"<data encoding=\"base64\">AQAAAA@@</data>", "layer \"bad\": not base64"},
              Case{csv("1,2,3,4,1"),
                   "layer \"bad\" has 5 tiles where 3 x 2 = 6 were expected; layer left out"},
-             Case{csv("1,2,3,4,1,2,3"), "layer \"bad\" has 7 tiles where 3 x 2 = 6"},
+             Case{csv("1,2,3,4,1,2,3"),
+                  "layer \"bad\": CSV tile data has more than the layer's 6 tiles"},
              Case{"", "layer \"bad\": has no <data>"},
          }) {
         writeFile("map/m.tmx",
