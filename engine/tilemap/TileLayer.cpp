@@ -50,20 +50,30 @@ RefPtr<TileLayer> TileLayer::create(const TileLayerInfo& info, std::span<const T
 
 namespace {
 
-// What a cell's gid draws: which picture, which part of it, at what size.
+// What a cell's gid draws: which picture, which part of it. A diagonally flipped tile is drawn
+// from the picture turned about its diagonal, so no backend has to rotate anything.
 struct TileLook {
     Texture* texture = nullptr;
     Rect source;
 };
 
-TileLook lookOf(const Tileset& tileset, std::uint32_t gid) {
-    if (!tileset.isCollection())
-        return {tileset.texture.get(), tileset.sourceRect(gid)};
+Rect transposed(const Rect& r) {
+    return {r.origin.y, r.origin.x, r.size.height, r.size.width};
+}
+
+TileLook lookOf(const Tileset& tileset, std::uint32_t gid, bool diagonal) {
+    if (!tileset.isCollection()) {
+        if (!diagonal)
+            return {tileset.texture.get(), tileset.sourceRect(gid)};
+        return {tileset.transposedTexture.get(), transposed(tileset.sourceRect(gid))};
+    }
     const TilesetImage* image = tileset.imageOf(gid);
-    if (!image || !image->texture)
+    if (!image)
         return {};
-    return {image->texture.get(), Rect(0, 0, image->texture->getContentSize().width,
-                                       image->texture->getContentSize().height)};
+    Texture* texture = diagonal ? image->transposedTexture.get() : image->texture.get();
+    if (!texture)
+        return {};
+    return {texture, Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height)};
 }
 
 // Whether a tileset's tiles can reach past their cell, so that neighbours overlap and the
@@ -105,7 +115,7 @@ void TileLayer::layOut(std::span<const Tileset> tilesets, Size mapTileSize, Rend
             continue;
         }
         const auto t = static_cast<std::size_t>(index);
-        if (!lookOf(tilesets[t], gid).texture) {
+        if (!lookOf(tilesets[t], gid, (gids_[i] & tile_flags::FlippedDiagonally) != 0).texture) {
             // An image-collection tile whose picture did not load (already reported).
             if (!reportedMissingImage)
                 reportContentError(tmxName, what + ": tile " + std::to_string(gid) + " at column " +
@@ -136,10 +146,18 @@ void TileLayer::layOut(std::span<const Tileset> tilesets, Size mapTileSize, Rend
         for (std::size_t t = 0; t < tilesets.size(); ++t) {
             if (perTileset[t] == 0)
                 continue;
-            batches_.push_back(Batch{tilesets[t].texture, quads_.size(), perTileset[t]});
-            for (std::size_t i = 0; i < gids_.size(); ++i)
-                if (tilesetOf[i] == static_cast<int>(t))
-                    addQuad(i, tilesets[t], mapTileSize);
+            // Turned tiles come from the turned picture: a second run.
+            for (bool diagonal : {false, true}) {
+                const std::size_t first = quads_.size();
+                for (std::size_t i = 0; i < gids_.size(); ++i)
+                    if (tilesetOf[i] == static_cast<int>(t) &&
+                        ((gids_[i] & tile_flags::FlippedDiagonally) != 0) == diagonal)
+                        addQuad(i, tilesets[t], mapTileSize);
+                if (quads_.size() > first)
+                    batches_.push_back(
+                        Batch{diagonal ? tilesets[t].transposedTexture : tilesets[t].texture, first,
+                              quads_.size() - first});
+            }
         }
         return;
     }
@@ -157,7 +175,9 @@ void TileLayer::layOut(std::span<const Tileset> tilesets, Size mapTileSize, Rend
             if (tilesetOf[i] < 0)
                 continue;
             const Tileset& tileset = tilesets[static_cast<std::size_t>(tilesetOf[i])];
-            Texture* texture = lookOf(tileset, gids_[i] & ~tile_flags::All).texture;
+            Texture* texture = lookOf(tileset, gids_[i] & ~tile_flags::All,
+                                      (gids_[i] & tile_flags::FlippedDiagonally) != 0)
+                                   .texture;
             if (batches_.empty() || batches_.back().texture.get() != texture)
                 batches_.push_back(Batch{RefPtr<Texture>(texture), quads_.size(), 0});
             addQuad(i, tileset, mapTileSize);
@@ -168,48 +188,28 @@ void TileLayer::layOut(std::span<const Tileset> tilesets, Size mapTileSize, Rend
 
 void TileLayer::addQuad(std::size_t cell, const Tileset& tileset, Size mapTileSize) {
     const std::uint32_t flags = gids_[cell] & tile_flags::All;
-    const TileLook look = lookOf(tileset, gids_[cell] & ~tile_flags::All);
+    const TileLook look = lookOf(tileset, gids_[cell] & ~tile_flags::All,
+                                 (flags & tile_flags::FlippedDiagonally) != 0);
     const auto column = static_cast<float>(cell % static_cast<std::size_t>(width_));
     const auto row = static_cast<int>(cell / static_cast<std::size_t>(width_));
-    const float w = look.source.size.width;
-    const float h = look.source.size.height;
     // The tile's lower-left corner sits on its cell's, shifted by the tileset's offset (which
-    // points down in the file).
-    const float left = column * mapTileSize.width + static_cast<float>(tileset.offsetX);
-    const float bottom = static_cast<float>(height_ - 1 - row) * mapTileSize.height -
-                         static_cast<float>(tileset.offsetY);
-    const bool flipX = (flags & tile_flags::FlippedHorizontally) != 0;
-    const bool flipY = (flags & tile_flags::FlippedVertically) != 0;
-
+    // points down in the file). A turned tile stands as it is drawn, its sides swapped.
     TexturedQuad quad;
     quad.source = look.source;
-    if ((flags & tile_flags::FlippedDiagonally) == 0) {
-        quad.area = Rect(left, bottom, w, h);
-        // A flip mirrors the tile inside its own area: a negative width or height.
-        if (flipX) {
-            quad.area.origin.x += quad.area.size.width;
-            quad.area.size.width = -quad.area.size.width;
-        }
-        if (flipY) {
-            quad.area.origin.y += quad.area.size.height;
-            quad.area.size.height = -quad.area.size.height;
-        }
-        quads_.push_back(quad);
-        return;
+    quad.area = Rect(column * mapTileSize.width + static_cast<float>(tileset.offsetX),
+                     static_cast<float>(height_ - 1 - row) * mapTileSize.height -
+                         static_cast<float>(tileset.offsetY),
+                     look.source.size.width, look.source.size.height);
+    // After the diagonal flip, the others mirror the tile inside its own area: a negative
+    // width or height.
+    if ((flags & tile_flags::FlippedHorizontally) != 0) {
+        quad.area.origin.x += quad.area.size.width;
+        quad.area.size.width = -quad.area.size.width;
     }
-    // The diagonal flip swaps the tile's axes (its top row becomes its left column, and it
-    // stands h wide and w tall); the horizontal and vertical flips then mirror the result.
-    // Written as a transform of the tile's own (0, 0, w, h): picture x runs down (or up, when
-    // flipped vertically) and picture y runs left (or right, when flipped horizontally).
-    quad.area = Rect(0, 0, w, h);
-    AffineTransform local;
-    local.a = 0.0f;
-    local.b = flipY ? 1.0f : -1.0f;
-    local.c = flipX ? 1.0f : -1.0f;
-    local.d = 0.0f;
-    local.tx = left + (flipX ? 0.0f : h);
-    local.ty = bottom + (flipY ? 0.0f : w);
-    turned_.push_back({quads_.size(), local});
+    if ((flags & tile_flags::FlippedVertically) != 0) {
+        quad.area.origin.y += quad.area.size.height;
+        quad.area.size.height = -quad.area.size.height;
+    }
     quads_.push_back(quad);
 }
 
@@ -238,8 +238,6 @@ void TileLayer::draw(Renderer& renderer, const AffineTransform& worldTransform,
             quad.transform = worldTransform;
             quad.color = color;
         }
-        for (const TurnedQuad& turned : turned_)
-            quads_[turned.index].transform = worldTransform.concat(turned.local);
         stampedTransform_ = worldTransform;
         stampedColor_ = color;
         stamped_ = true;

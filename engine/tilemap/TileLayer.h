@@ -57,12 +57,6 @@ class TileLayer : public Node {
         std::size_t count = 0;
     };
 
-    // A quad turned by a diagonal flip: its own transform, put before the layer's.
-    struct TurnedQuad {
-        std::size_t index = 0;
-        AffineTransform local;
-    };
-
     void layOut(std::span<const Tileset> tilesets, Size mapTileSize, RenderOrder order,
                 const std::string& tmxName);
     void addQuad(std::size_t cell, const Tileset& tileset, Size mapTileSize);
@@ -72,7 +66,6 @@ class TileLayer : public Node {
     std::vector<std::uint32_t> gids_;  // as in the file, flip bits included
     std::vector<TexturedQuad> quads_;
     std::vector<Batch> batches_;
-    std::vector<TurnedQuad> turned_;
     // What quads_ were last stamped with; a frame that matches skips the rewrite.
     AffineTransform stampedTransform_;
     Color4B stampedColor_;

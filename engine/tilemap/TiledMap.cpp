@@ -24,6 +24,22 @@ RefPtr<Texture> keyedTexture(const Texture& texture, Color3B key) {
     return Texture::create(std::move(image), texture.getPath());
 }
 
+// The picture turned about its diagonal: pixel (x, y) moves to (y, x). Diagonally flipped
+// tiles are cut from it, so drawing them needs no rotation from the backend (whose quarter
+// turns may land a pixel off).
+RefPtr<Texture> transposedTexture(const Texture& texture) {
+    const Image& image = texture.getImage();
+    Image turned;
+    turned.width = image.height;
+    turned.height = image.width;
+    turned.pixels.resize(image.pixels.size());
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            std::copy_n(&image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4], 4,
+                        &turned.pixels[(static_cast<std::size_t>(x) * turned.width + y) * 4]);
+    return Texture::create(std::move(turned), texture.getPath());
+}
+
 RefPtr<Texture> loadPicture(const std::string& path, const std::string& tmxName,
                             const std::string& what) {
     if (!FileUtils::getInstance().isFileExist(path)) {
@@ -39,11 +55,29 @@ RefPtr<Texture> loadPicture(const std::string& path, const std::string& tmxName,
 // An image collection's pictures, one a tile. A tile whose picture is missing is reported and
 // its cells stay empty; the rest of the map still loads.
 void attachCollection(Tileset& tileset, const std::string& tmxName) {
-    for (TilesetImage& image : tileset.images)
+    for (TilesetImage& image : tileset.images) {
         image.texture =
             loadPicture(image.path, tmxName,
                         "tileset \"" + tileset.name + "\" tile " + std::to_string(image.id) +
                             " image \"" + image.source + "\"");
+        if (image.texture && tileset.hasDiagonalTiles)
+            image.transposedTexture = transposedTexture(*image.texture);
+    }
+}
+
+// Which tilesets have diagonally flipped tiles in some layer, and so need a turned picture.
+void markDiagonalTiles(TmxMapInfo& info) {
+    for (const TileLayerInfo& layer : info.layers)
+        for (std::uint32_t gid : layer.gids) {
+            if ((gid & tile_flags::FlippedDiagonally) == 0)
+                continue;
+            const std::uint32_t id = gid & ~tile_flags::All;
+            for (auto t = info.tilesets.rbegin(); t != info.tilesets.rend(); ++t)
+                if (t->firstGid <= id) {
+                    t->hasDiagonalTiles = true;
+                    break;
+                }
+        }
 }
 
 // Gives the tileset its texture and works out the grid the picture holds.
@@ -59,6 +93,8 @@ bool attachTexture(Tileset& tileset, const std::string& tmxName) {
         return false;
     if (tileset.hasTransparentColor)
         tileset.texture = keyedTexture(*tileset.texture, tileset.transparentColor);
+    if (tileset.hasDiagonalTiles)
+        tileset.transposedTexture = transposedTexture(*tileset.texture);
     // In 64 bits: margins and spacing are bounded, but their sums with the picture's size need
     // not fit an int.
     const std::int64_t usableWidth = std::int64_t{tileset.texture->getPixelsWide()} -
@@ -104,6 +140,7 @@ bool TiledMap::load(const std::string& tmxName) {
     TmxMapInfo info;
     if (!parseTmx(*text, tmxName, path, info))
         return false;
+    markDiagonalTiles(info);
     for (Tileset& tileset : info.tilesets)
         if (!attachTexture(tileset, tmxName))
             return false;

@@ -39,6 +39,7 @@ struct TilesetImage {
     std::string source;    // as the file writes it, for messages
     std::string path;      // resolved against the file that names it
     RefPtr<Texture> texture;
+    RefPtr<Texture> transposedTexture;  // turned about its diagonal, when a map needs it
 };
 
 // Which way the cells of a layer are visited when they are drawn (Tiled's renderorder); it
@@ -61,6 +62,10 @@ struct Tileset {
     std::string imageSource;  // as the file writes it, for messages
     std::string imagePath;    // resolved against the file that names it
     RefPtr<Texture> texture;
+    // The picture turned about its diagonal (x and y swapped), made only for tilesets that
+    // diagonally flipped tiles use: such tiles are drawn from it.
+    RefPtr<Texture> transposedTexture;
+    bool hasDiagonalTiles = false;
     // The picture's colour that stands for transparent (trans="ff00ff"), if it has one.
     bool hasTransparentColor = false;
     Color3B transparentColor;

@@ -356,3 +356,105 @@ TEST_F(TiledMapTest, TilesOutsideEveryTilesetAreReportedAndLeftEmpty) {
               1u);
     EXPECT_EQ(logLines.size(), 1u) << "one report for the layer, not one per tile";
 }
+
+// Numbers no map needs are refused with one line naming the file, before they cost memory,
+// overflow arithmetic or carry obstacles off the map: an object or group whose geometry is not
+// finite or lies beyond 2^24 points, and tileset, layer and map sizes beyond their limits.
+TEST_F(TiledMapTest, ObjectNumbersThatAreNotFiniteOrBeyond2To24PointsAreReportedAndLeftOut) {
+    for (const char* attribute : {"x", "y", "width", "height"}) {
+        for (const char* number : {"nan", "inf", "-inf", "1e30", "-16777217"}) {
+            SCOPED_TRACE(std::string(attribute) + "=" + number);
+            std::string object = "<object id=\"1\" x=\"8\" y=\"4\" width=\"2\" height=\"2\"/>";
+            const std::size_t at = object.find(std::string(" ") + attribute + "=\"") + 1;
+            object.replace(at, object.find('"', object.find('"', at) + 1) + 1 - at,
+                           std::string(attribute) + "=\"" + number + "\"");
+            writeFile("map/m.tmx", tmx("<objectgroup name=\"g\">" + object +
+                                       "<object id=\"2\" x=\"1\" y=\"1\" width=\"1\" "
+                                       "height=\"1\"/></objectgroup>"));
+            logLines.clear();
+            clearReportedContentErrors();
+            RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+            ASSERT_TRUE(map);
+            ASSERT_EQ(map->getObjectGroup("g")->getObjects().size(), 1u);
+            EXPECT_EQ(map->getObjectGroup("g")->getObjects()[0].at("id").asInt(), 2);
+            EXPECT_EQ(linesAbout(std::string("map/m.tmx: object 1 of group \"g\": ") + attribute +
+                                 " \"" + number + "\" is not a number"),
+                      1u);
+            EXPECT_EQ(logLines.size(), 1u);
+        }
+    }
+    for (const char* number : {"nan", "inf", "1e30"}) {
+        SCOPED_TRACE(number);
+        writeFile("map/m.tmx",
+                  tmx(std::string("<group name=\"outer\" offsety=\"") + number +
+                      "\"><objectgroup name=\"inner\"><object x=\"1\" y=\"1\"/></objectgroup>"
+                      "</group><objectgroup name=\"g\" offsetx=\"" +
+                      number + "\"><object x=\"1\" y=\"1\"/></objectgroup>"));
+        logLines.clear();
+        clearReportedContentErrors();
+        RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+        ASSERT_TRUE(map);
+        EXPECT_TRUE(map->getObjectGroups().empty());
+        EXPECT_EQ(linesAbout(std::string("map/m.tmx: group \"outer\" offsety \"") + number +
+                             "\" is not a number from -16777216 to 16777216; group left out"),
+                  1u);
+        EXPECT_EQ(linesAbout(std::string("map/m.tmx: object group \"g\" offsetx \"") + number +
+                             "\" is not a number"),
+                  1u);
+        EXPECT_EQ(logLines.size(), 2u);
+    }
+}
+
+TEST_F(TiledMapTest, SizesBeyondTheReadersLimitsRefuseTheMapWithOneMessage) {
+    writePng("map/ground.png", 16, 16);
+    auto tileset = [](const std::string& extra) {
+        return "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\" " + extra +
+               "><image source=\"ground.png\"/></tileset>";
+    };
+    auto header = [](const std::string& width, const std::string& tileWidth) {
+        return "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"" + width +
+               "\" height=\"2\" tilewidth=\"" + tileWidth + "\" tileheight=\"8\"/>";
+    };
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    for (const Case& c : {
+             // 2^30: doubled, it overflowed an int (undefined behaviour).
+             Case{tmx(tileset("margin=\"1073741824\"")),
+                  "tileset \"t\" margin \"1073741824\" is not a whole number from 0 to 4096"},
+             Case{tmx(tileset("spacing=\"2147483647\"")),
+                  "tileset \"t\" spacing \"2147483647\" is not a whole number from 0 to 4096"},
+             Case{tmx(tileset("margin=\"4096\" spacing=\"4096\"")),
+                  "tileset \"t\" image \"ground.png\" is too small for its tiles"},
+             Case{tmx("<tileset name=\"t\" tilewidth=\"1e3\" tileheight=\"8\"><image "
+                      "source=\"ground.png\"/></tileset>"),
+                  "tileset \"t\" tilewidth \"1e3\" is not a whole number from 1 to 4096"},
+             Case{header("1e9", "8"),
+                  "the map's width \"1e9\" is not a whole number from 1 to 4096"},
+             Case{header("4097", "8"), "the map's width \"4097\" is not a whole number"},
+             Case{header("3", "-8"), "the map's tilewidth \"-8\" is not a whole number"},
+             Case{header("3", "8.5"), "the map's tilewidth \"8.5\" is not a whole number"},
+         }) {
+        SCOPED_TRACE(c.expected);
+        writeFile("map/m.tmx", c.text);
+        logLines.clear();
+        clearReportedContentErrors();
+        EXPECT_FALSE(TiledMap::create("map/m.tmx"));
+        EXPECT_EQ(linesAbout(std::string("map/m.tmx: ") + c.expected), 1u);
+        EXPECT_EQ(logLines.size(), 1u) << logLines.front();
+    }
+
+    // A layer header beyond the limit leaves that layer out, before any room is made for it.
+    writeFile("map/m.tmx",
+              tmx(tileset("") + "<layer name=\"huge\" width=\"100000\" height=\"100000\">"
+                                "<data encoding=\"csv\">1</data></layer>"));
+    logLines.clear();
+    clearReportedContentErrors();
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map);
+    EXPECT_FALSE(map->getLayer("huge"));
+    EXPECT_EQ(linesAbout("map/m.tmx: layer \"huge\" width \"100000\" is not a whole number from 1 "
+                         "to 4096; layer left out"),
+              1u);
+}
