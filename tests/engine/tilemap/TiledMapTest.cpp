@@ -458,3 +458,176 @@ TEST_F(TiledMapTest, SizesBeyondTheReadersLimitsRefuseTheMapWithOneMessage) {
                          "to 4096; layer left out"),
               1u);
 }
+
+// Group layers are flattened: what is inside takes the groups' offsets, opacity, visibility and
+// tint, and an object group inside a group still gives its objects (the game's obstacles).
+TEST_F(TiledMapTest, GroupLayersPassTheirOffsetOpacityVisibilityAndTintToWhatIsInside) {
+    writePng("map/ground.png", 16, 16);
+    writeFile("map/m.tmx",
+              tmx(std::string(kGroundTileset) +
+                  "<group name=\"outer\" offsetx=\"8\" offsety=\"4\" opacity=\"0.5\" "
+                  "tintcolor=\"#ff8000\">" +
+                  layer("inside", csv("1,0,0,\n0,0,0"), " offsetx=\"-2\" opacity=\"0.5\"") +
+                  "<group name=\"inner\" offsety=\"2\" visible=\"0\" tintcolor=\"#80ffffff\">" +
+                  layer("deeper", csv("0,0,2,\n0,0,0")) +
+                  "<objectgroup name=\"zhangai\" offsetx=\"1\"><object x=\"4\" y=\"2\" "
+                  "width=\"2\" height=\"2\"/></objectgroup></group></group>" +
+                  layer("after", csv("0,0,0,\n0,0,3"))));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map);
+    TileLayer* inside = map->getLayer("inside");
+    TileLayer* deeper = map->getLayer("deeper");
+    TileLayer* after = map->getLayer("after");
+    ASSERT_TRUE(inside && deeper && after);
+    EXPECT_EQ(inside->getLocalZOrder(), 0);
+    EXPECT_EQ(deeper->getLocalZOrder(), 1);
+    EXPECT_EQ(after->getLocalZOrder(), 2) << "the file's order, groups flattened";
+    EXPECT_EQ(inside->getPosition(), Vec2(6, -4)) << "offsets add up; the file's y points down";
+    EXPECT_EQ(deeper->getPosition(), Vec2(8, -6));
+    EXPECT_EQ(after->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(inside->getOpacity(), 64) << "0.5 x 0.5";
+    EXPECT_TRUE(inside->isVisible());
+    EXPECT_FALSE(deeper->isVisible());
+    EXPECT_EQ(inside->getColor(), (Color3B{255, 128, 0}));
+    EXPECT_EQ(deeper->getColor(), (Color3B{255, 128, 0}));
+    EXPECT_EQ(deeper->getOpacity(), 64) << "half opacity, times the inner tint's alpha 0x80";
+    EXPECT_EQ(after->getColor(), (Color3B{255, 255, 255}));
+
+    const TiledObjectGroup* walls = map->getObjectGroup("zhangai");
+    ASSERT_TRUE(walls);
+    EXPECT_EQ(walls->getOffset(), Vec2(9, 6));
+    ASSERT_EQ(walls->getObjects().size(), 1u);
+    // x' = 4 + 9; y' = 16 - (2 + 6) - 2.
+    EXPECT_EQ(walls->getObjects()[0].at("x").asInt(), 13);
+    EXPECT_EQ(walls->getObjects()[0].at("y").asInt(), 6);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(TiledMapTest, DiagonalFlipsDrawFromTheTurnedPictureWithTheOtherFlipsMirroringIt) {
+    // Two 8 x 16 tiles side by side in a 16 x 16 picture: turned, they stand 16 wide and 8 tall.
+    writePng("map/tall.png", 16, 16);
+    constexpr std::uint32_t D = tile_flags::FlippedDiagonally;
+    constexpr std::uint32_t H = tile_flags::FlippedHorizontally;
+    writeFile("map/m.tmx",
+              tmx("<tileset firstgid=\"1\" name=\"tall\" tilewidth=\"8\" tileheight=\"16\">"
+                  "<image source=\"tall.png\"/></tileset>" +
+                  layer("turned", csv(std::to_string(2 | D) + ",0,0,\n" +
+                                      std::to_string(1 | D | H) + ",0,0"))));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map);
+    scene->addChild(map);
+    QuadCapture renderer;
+    scene->render(renderer);
+    ASSERT_EQ(renderer.batches.size(), 1u);
+    const Texture* turned = renderer.calls()[0].texture;
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->getPixelsWide(), 16);
+    // The test picture has red = x and green = y; turned, they swap.
+    const Image& image = turned->getImage();
+    EXPECT_EQ(image.pixels[(3 * 16 + 10) * 4 + 0], 3);
+    EXPECT_EQ(image.pixels[(3 * 16 + 10) * 4 + 1], 10);
+    const std::vector<TexturedQuad>& quads = renderer.batches[0];
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].source, Rect(0, 8, 16, 8)) << "tile 2 at (8, 0) in the picture";
+    EXPECT_EQ(quads[0].area, Rect(0, 8, 16, 8)) << "lower-left corner on its cell's";
+    EXPECT_EQ(quads[1].source, Rect(0, 0, 16, 8));
+    EXPECT_EQ(quads[1].area, Rect(16, 0, -16, 8)) << "then mirrored";
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(TiledMapTest, ImageCollectionsDrawEachTileFromItsOwnPictureAndAMissingOneLeavesItsCells) {
+    writePng("map/ground.png", 16, 16);
+    writePng("map/rock.png", 12, 20);
+    writeFile("map/m.tmx",
+              tmx(std::string(kGroundTileset) +
+                  "<tileset firstgid=\"5\" name=\"pictures\" tilewidth=\"12\" tileheight=\"20\">"
+                  "<tile id=\"0\"><image source=\"rock.png\"/></tile>"
+                  "<tile id=\"2\"><image source=\"gone.png\"/></tile></tileset>" +
+                  layer("mixed", csv("1,5,7,\n5,2,7")) +
+                  "<objectgroup name=\"zhangai\"><object x=\"0\" y=\"0\" width=\"8\" "
+                  "height=\"8\"/></objectgroup>"));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map) << "an image collection never refuses the map";
+    EXPECT_EQ(map->getObjectGroup("zhangai")->getObjects().size(), 1u);
+    TileLayer* mixed = map->getLayer("mixed");
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(mixed->getQuadCount(), 4u);
+    EXPECT_EQ(linesAbout("map/m.tmx: tileset \"pictures\" tile 2 image \"gone.png\" not found"),
+              1u);
+    EXPECT_EQ(linesAbout("map/m.tmx: layer \"mixed\": tile 7 at column 2, row 0 has no picture; "
+                         "such cells are left empty"),
+              1u);
+    EXPECT_EQ(logLines.size(), 2u);
+
+    scene->addChild(map);
+    QuadCapture renderer;
+    scene->render(renderer);
+    // Cell by cell from the top row, a call wherever the picture changes.
+    // Ground, the two rocks (the end of the top row, then the start of the next), ground.
+    ASSERT_EQ(renderer.batches.size(), 3u);
+    ASSERT_EQ(renderer.batches[1].size(), 2u);
+    EXPECT_EQ(renderer.batches[1][0].source, Rect(0, 0, 12, 20));
+    EXPECT_EQ(renderer.batches[1][0].area, Rect(8, 8, 12, 20));
+    EXPECT_EQ(renderer.batches[1][1].area, Rect(0, 0, 12, 20));
+    EXPECT_EQ(renderer.batches[2][0].area, Rect(8, 0, 8, 8));
+    EXPECT_EQ(renderer.calls()[0].texture, renderer.calls()[2].texture);
+    EXPECT_NE(renderer.calls()[0].texture, renderer.calls()[1].texture);
+}
+
+TEST_F(TiledMapTest, ATilesetsTransparentColourIsClearAndItsOffsetMovesItsTiles) {
+    writePng("map/keyed.png", 16, 16);  // pixel (x, y) is (x, y, 0)
+    writeFile("map/m.tmx",
+              tmx("<tileset firstgid=\"1\" name=\"keyed\" tilewidth=\"8\" tileheight=\"8\">"
+                  "<tileoffset x=\"3\" y=\"-2\"/><image source=\"keyed.png\" trans=\"020500\"/>"
+                  "</tileset>" +
+                  layer("ground", csv("1,0,0,\n0,0,0"))));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map);
+    scene->addChild(map);
+    QuadCapture renderer;
+    scene->render(renderer);
+    ASSERT_EQ(renderer.batches.size(), 1u);
+    EXPECT_EQ(renderer.batches[0][0].area, Rect(3, 10, 8, 8));
+    const Image& image = renderer.calls()[0].texture->getImage();
+    EXPECT_EQ(image.pixels[(5 * 16 + 2) * 4 + 3], 0) << "the keyed colour is clear";
+    EXPECT_EQ(image.pixels[(5 * 16 + 3) * 4 + 3], 255);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+// What is not drawn says so once, naming the file; the rest of the map loads.
+TEST_F(TiledMapTest, WhatIsNotSupportedIsReportedOnceAndTheRestLoads) {
+    writePng("map/ground.png", 16, 16);
+    struct Case {
+        std::string body;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"<imagelayer name=\"sky\"><image source=\"ground.png\"/></imagelayer>",
+                  "<imagelayer> \"sky\" is not supported; left out"},
+             Case{layer("far", csv("1,1,1,\n1,1,1"), " parallaxx=\"0.5\""),
+                  "layer \"far\" has a parallax factor; it is drawn without parallax"},
+             Case{layer("odd", csv("1,1,1,\n1,1,1"), " tintcolor=\"pink\""),
+                  "layer \"odd\" tintcolor \"pink\" is not a colour; drawn untinted"},
+         }) {
+        writeFile("map/m.tmx",
+                  tmx(std::string(kGroundTileset) + c.body + "<objectgroup name=\"zhangai\"/>"));
+        logLines.clear();
+        clearReportedContentErrors();
+        RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+        ASSERT_TRUE(map) << c.expected;
+        EXPECT_EQ(linesAbout(std::string("map/m.tmx: ") + c.expected), 1u) << c.expected;
+        EXPECT_EQ(logLines.size(), 1u) << c.expected;
+        EXPECT_TRUE(map->getObjectGroup("zhangai"));
+    }
+    for (const char* header : {"orientation=\"isometric\"", "orientation=\"staggered\"",
+                               "orientation=\"orthogonal\" infinite=\"1\""}) {
+        writeFile("map/m.tmx", std::string("<?xml version=\"1.0\"?>\n<map ") + header +
+                                   " width=\"3\" height=\"2\" tilewidth=\"8\" "
+                                   "tileheight=\"8\"/>");
+        logLines.clear();
+        clearReportedContentErrors();
+        EXPECT_FALSE(TiledMap::create("map/m.tmx")) << header;
+        EXPECT_EQ(linesAbout("map/m.tmx: "), 1u) << header;
+        EXPECT_TRUE(loggedAbout("not supported")) << header;
+    }
+}
