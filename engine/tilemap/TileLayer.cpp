@@ -103,26 +103,23 @@ void TileLayer::layOut(std::span<const Tileset> tilesets, Size mapTileSize, Rend
         if (gid == 0)
             continue;
         const int index = tilesetIndexOf(tilesets, gid);
-        const auto column = i % static_cast<std::size_t>(width_);
-        const auto row = i / static_cast<std::size_t>(width_);
+        // The first cell of each kind of problem is reported, not every one.
+        auto reportOnce = [&](bool& reported, const char* problem) {
+            if (!reported)
+                reportContentError(
+                    tmxName, what + ": tile " + std::to_string(gid) + " at column " +
+                                 std::to_string(i % static_cast<std::size_t>(width_)) + ", row " +
+                                 std::to_string(i / static_cast<std::size_t>(width_)) + problem);
+            reported = true;
+        };
         if (index < 0) {
-            if (!reportedStray)
-                reportContentError(tmxName, what + ": tile " + std::to_string(gid) + " at column " +
-                                                std::to_string(column) + ", row " +
-                                                std::to_string(row) +
-                                                " is in no tileset; left empty");
-            reportedStray = true;
+            reportOnce(reportedStray, " is in no tileset; left empty");
             continue;
         }
         const auto t = static_cast<std::size_t>(index);
         if (!lookOf(tilesets[t], gid, (gids_[i] & tile_flags::FlippedDiagonally) != 0).texture) {
             // An image-collection tile whose picture did not load (already reported).
-            if (!reportedMissingImage)
-                reportContentError(tmxName, what + ": tile " + std::to_string(gid) + " at column " +
-                                                std::to_string(column) + ", row " +
-                                                std::to_string(row) +
-                                                " has no picture; such cells are left empty");
-            reportedMissingImage = true;
+            reportOnce(reportedMissingImage, " has no picture; such cells are left empty");
             continue;
         }
         tilesetOf[i] = index;

@@ -47,6 +47,24 @@ class QuadCapture : public RecordingRenderer {
 
 class TiledMapTest : public ContentTest {
   protected:
+    // "map/m.tmx" holding `text`, loaded with a clean log, so each case counts its own reports.
+    RefPtr<TiledMap> loadFresh(const std::string& text) {
+        writeFile("map/m.tmx", text);
+        logLines.clear();
+        clearReportedContentErrors();
+        return TiledMap::create("map/m.tmx");
+    }
+    // The ground tileset, `body` and an empty group "zhangai": the map loads, keeps its group,
+    // and the log has one line, `expected`, naming the file. Null when it did not load.
+    RefPtr<TiledMap> loadWithOneReport(const std::string& body, const std::string& expected) {
+        RefPtr<TiledMap> map =
+            loadFresh(tmx(std::string(kGroundTileset) + body + "<objectgroup name=\"zhangai\"/>"));
+        EXPECT_EQ(linesAbout("map/m.tmx: " + expected), 1u) << expected;
+        EXPECT_EQ(logLines.size(), 1u) << expected;
+        if (map)
+            EXPECT_TRUE(map->getObjectGroup("zhangai")) << expected;
+        return map;
+    }
     std::size_t linesAbout(const std::string& needle) const {
         return static_cast<std::size_t>(std::count_if(
             logLines.begin(), logLines.end(),
@@ -327,18 +345,11 @@ TEST_F(TiledMapTest, BrokenLayerIsLeftOutAndTheRestOfTheMapLoads) {
                   "layer \"bad\": CSV tile data has more than the layer's 6 tiles"},
              Case{"", "layer \"bad\": has no <data>"},
          }) {
-        writeFile("map/m.tmx",
-                  tmx(std::string(kGroundTileset) + layer("good", csv("1,2,3,\n4,1,2")) +
-                      layer("bad", c.data) + "<objectgroup name=\"zhangai\"/>"));
-        logLines.clear();
-        clearReportedContentErrors();
-        RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+        RefPtr<TiledMap> map = loadWithOneReport(
+            layer("good", csv("1,2,3,\n4,1,2")) + layer("bad", c.data), c.expected);
         ASSERT_TRUE(map) << c.expected;
-        EXPECT_TRUE(loggedAbout(std::string("map/m.tmx: ") + c.expected)) << c.expected;
-        EXPECT_EQ(linesAbout("map/m.tmx"), 1u) << c.expected;
         EXPECT_FALSE(map->getLayer("bad")) << c.expected;
         EXPECT_TRUE(map->getLayer("good")) << c.expected;
-        EXPECT_TRUE(map->getObjectGroup("zhangai")) << c.expected;
     }
 }
 
@@ -368,12 +379,9 @@ TEST_F(TiledMapTest, ObjectNumbersThatAreNotFiniteOrBeyond2To24PointsAreReported
             const std::size_t at = object.find(std::string(" ") + attribute + "=\"") + 1;
             object.replace(at, object.find('"', object.find('"', at) + 1) + 1 - at,
                            std::string(attribute) + "=\"" + number + "\"");
-            writeFile("map/m.tmx", tmx("<objectgroup name=\"g\">" + object +
-                                       "<object id=\"2\" x=\"1\" y=\"1\" width=\"1\" "
-                                       "height=\"1\"/></objectgroup>"));
-            logLines.clear();
-            clearReportedContentErrors();
-            RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+            RefPtr<TiledMap> map = loadFresh(tmx("<objectgroup name=\"g\">" + object +
+                                                 "<object id=\"2\" x=\"1\" y=\"1\" width=\"1\" "
+                                                 "height=\"1\"/></objectgroup>"));
             ASSERT_TRUE(map);
             ASSERT_EQ(map->getObjectGroup("g")->getObjects().size(), 1u);
             EXPECT_EQ(map->getObjectGroup("g")->getObjects()[0].at("id").asInt(), 2);
@@ -385,14 +393,11 @@ TEST_F(TiledMapTest, ObjectNumbersThatAreNotFiniteOrBeyond2To24PointsAreReported
     }
     for (const char* number : {"nan", "inf", "1e30"}) {
         SCOPED_TRACE(number);
-        writeFile("map/m.tmx",
-                  tmx(std::string("<group name=\"outer\" offsety=\"") + number +
-                      "\"><objectgroup name=\"inner\"><object x=\"1\" y=\"1\"/></objectgroup>"
-                      "</group><objectgroup name=\"g\" offsetx=\"" +
-                      number + "\"><object x=\"1\" y=\"1\"/></objectgroup>"));
-        logLines.clear();
-        clearReportedContentErrors();
-        RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+        RefPtr<TiledMap> map =
+            loadFresh(tmx(std::string("<group name=\"outer\" offsety=\"") + number +
+                          "\"><objectgroup name=\"inner\"><object x=\"1\" y=\"1\"/></objectgroup>"
+                          "</group><objectgroup name=\"g\" offsetx=\"" +
+                          number + "\"><object x=\"1\" y=\"1\"/></objectgroup>"));
         ASSERT_TRUE(map);
         EXPECT_TRUE(map->getObjectGroups().empty());
         EXPECT_EQ(linesAbout(std::string("map/m.tmx: group \"outer\" offsety \"") + number +
@@ -437,21 +442,15 @@ TEST_F(TiledMapTest, SizesBeyondTheReadersLimitsRefuseTheMapWithOneMessage) {
              Case{header("3", "8.5"), "the map's tilewidth \"8.5\" is not a whole number"},
          }) {
         SCOPED_TRACE(c.expected);
-        writeFile("map/m.tmx", c.text);
-        logLines.clear();
-        clearReportedContentErrors();
-        EXPECT_FALSE(TiledMap::create("map/m.tmx"));
+        EXPECT_FALSE(loadFresh(c.text));
         EXPECT_EQ(linesAbout(std::string("map/m.tmx: ") + c.expected), 1u);
         EXPECT_EQ(logLines.size(), 1u) << logLines.front();
     }
 
     // A layer header beyond the limit leaves that layer out, before any room is made for it.
-    writeFile("map/m.tmx",
-              tmx(tileset("") + "<layer name=\"huge\" width=\"100000\" height=\"100000\">"
-                                "<data encoding=\"csv\">1</data></layer>"));
-    logLines.clear();
-    clearReportedContentErrors();
-    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    RefPtr<TiledMap> map =
+        loadFresh(tmx(tileset("") + "<layer name=\"huge\" width=\"100000\" height=\"100000\">"
+                                    "<data encoding=\"csv\">1</data></layer>"));
     ASSERT_TRUE(map);
     EXPECT_FALSE(map->getLayer("huge"));
     EXPECT_EQ(linesAbout("map/m.tmx: layer \"huge\" width \"100000\" is not a whole number from 1 "
@@ -609,24 +608,14 @@ TEST_F(TiledMapTest, WhatIsNotSupportedIsReportedOnceAndTheRestLoads) {
              Case{layer("odd", csv("1,1,1,\n1,1,1"), " tintcolor=\"pink\""),
                   "layer \"odd\" tintcolor \"pink\" is not a colour; drawn untinted"},
          }) {
-        writeFile("map/m.tmx",
-                  tmx(std::string(kGroundTileset) + c.body + "<objectgroup name=\"zhangai\"/>"));
-        logLines.clear();
-        clearReportedContentErrors();
-        RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
-        ASSERT_TRUE(map) << c.expected;
-        EXPECT_EQ(linesAbout(std::string("map/m.tmx: ") + c.expected), 1u) << c.expected;
-        EXPECT_EQ(logLines.size(), 1u) << c.expected;
-        EXPECT_TRUE(map->getObjectGroup("zhangai"));
+        EXPECT_TRUE(loadWithOneReport(c.body, c.expected)) << c.expected;
     }
     for (const char* header : {"orientation=\"isometric\"", "orientation=\"staggered\"",
                                "orientation=\"orthogonal\" infinite=\"1\""}) {
-        writeFile("map/m.tmx", std::string("<?xml version=\"1.0\"?>\n<map ") + header +
-                                   " width=\"3\" height=\"2\" tilewidth=\"8\" "
-                                   "tileheight=\"8\"/>");
-        logLines.clear();
-        clearReportedContentErrors();
-        EXPECT_FALSE(TiledMap::create("map/m.tmx")) << header;
+        EXPECT_FALSE(loadFresh(std::string("<?xml version=\"1.0\"?>\n<map ") + header +
+                               " width=\"3\" height=\"2\" tilewidth=\"8\" "
+                               "tileheight=\"8\"/>"))
+            << header;
         EXPECT_EQ(linesAbout("map/m.tmx: "), 1u) << header;
         EXPECT_TRUE(loggedAbout("not supported")) << header;
     }
