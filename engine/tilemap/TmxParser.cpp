@@ -149,12 +149,11 @@ bool readCollection(const pugi::xml_node& node, const std::string& file, const s
         }
         out.images.push_back(std::move(picture));
     }
-    if (out.images.empty()) {
+    // An image collection not filled yet: the map still loads, its tiles' cells stay empty.
+    if (out.images.empty())
         reportContentError(file, what +
-                                     " has no <image source=...>, neither for the whole "
-                                     "tileset nor for its tiles");
-        return false;
-    }
+                                     " has no pictures, neither one for the whole tileset nor "
+                                     "one for each tile; its tiles are left empty");
     return true;
 }
 

@@ -607,6 +607,9 @@ TEST_F(TiledMapTest, WhatIsNotSupportedIsReportedOnceAndTheRestLoads) {
                   "layer \"far\" has a parallax factor; it is drawn without parallax"},
              Case{layer("odd", csv("1,1,1,\n1,1,1"), " tintcolor=\"pink\""),
                   "layer \"odd\" tintcolor \"pink\" is not a colour; drawn untinted"},
+             Case{"<tileset firstgid=\"5\" name=\"empty\" tilewidth=\"8\" tileheight=\"8\"/>",
+                  "tileset \"empty\" has no pictures, neither one for the whole tileset nor one "
+                  "for each tile; its tiles are left empty"},
          }) {
         EXPECT_TRUE(loadWithOneReport(c.body, c.expected)) << c.expected;
     }
