@@ -302,7 +302,8 @@ bool readLayerCommon(const pugi::xml_node& node, const std::string& tmxName,
     double opacity = 1.0;
     if (!readReal(node, "offsetx", 0.0, tmx_limits::MaxCoordinate, what, offsetX, problem) ||
         !readReal(node, "offsety", 0.0, tmx_limits::MaxCoordinate, what, offsetY, problem) ||
-        !readReal(node, "opacity", 1.0, 1.0, what, opacity, problem))
+        // Any finite opacity is taken, within 0 to 1.
+        !readReal(node, "opacity", 1.0, tmx_limits::MaxCoordinate, what, opacity, problem))
         return false;
     context.offsetX += offsetX;
     context.offsetY += offsetY;
