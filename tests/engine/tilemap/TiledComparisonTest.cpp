@@ -292,3 +292,19 @@ TEST_F(TiledPictureTest, TheGamesMapDrawsAsTiledDoes) {
 }
 
 }  // namespace
+
+// The orthogonal examples Tiled ships (zlib layers, .tsx tilesets, tile offsets, margins).
+class TiledExampleTest : public TiledPictureTest {};
+
+TEST_P(TiledExampleTest, TheEngineDrawsTiledsExampleAsTiledDoes) {
+    const std::string folder = "/usr/share/doc/tiled/examples";
+    if (!std::filesystem::exists(folder + "/" + GetParam()))
+        GTEST_SKIP() << folder << "/" << GetParam() << " is not installed";
+    expectLikeTiled(folder, GetParam(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, TiledExampleTest,
+                         ::testing::Values("desert.tmx", "perspective_walls.tmx", "sewers.tmx"),
+                         [](const auto& info) {
+                             return info.param.substr(0, info.param.find('.'));
+                         });
