@@ -174,9 +174,11 @@ def maps():
              'columns="0"><grid orientation="orthogonal" width="1" height="1"/>'
              '<tile id="0"><image width="16" height="16" source="picture-a.png"/></tile>'
              '<tile id="3"><image width="24" height="32" source="picture-b.png"/></tile>'
+             # Tiled keeps no transparent colour for a collection's pictures: magenta stays.
+             '<tile id="5"><image width="16" height="16" source="picture-c.png"/></tile>'
              '</tileset>\n')
     body += csv_layer(1, "ground", 4, 3, [1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4])
-    body += csv_layer(2, "pictures", 4, 3, [0, 9, 0, 0, 0, 0, 12, 0, 9 | H, 0, 0, 12 | D | H])
+    body += csv_layer(2, "pictures", 4, 3, [0, 9, 0, 14, 0, 0, 12, 0, 9 | H, 14 | D, 0, 12 | D | H])
     out["collection.tmx"] = map_text(4, 3, body)
     return out
 
@@ -192,6 +194,8 @@ def pictures():
               lambda x, y: tile_pixel(6, x, y, 16, 16))
     write_png(os.path.join(OUT, "picture-b.png"), 24, 32,
               lambda x, y: tile_pixel(7, x, y, 24, 32))
+    write_png(os.path.join(OUT, "picture-c.png"), 16, 16,
+              lambda x, y: tile_pixel(1, x, y, 16, 16, background=(255, 0, 255, 255)))
 
 
 def main():

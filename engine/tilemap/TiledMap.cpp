@@ -91,8 +91,8 @@ bool attachTexture(Tileset& tileset, const std::string& tmxName) {
     tileset.texture = loadPicture(tileset.imagePath, tmxName, what);
     if (!tileset.texture)
         return false;
-    if (tileset.hasTransparentColor)
-        tileset.texture = keyedTexture(*tileset.texture, tileset.transparentColor);
+    if (tileset.transparentColor)
+        tileset.texture = keyedTexture(*tileset.texture, *tileset.transparentColor);
     if (tileset.hasDiagonalTiles)
         tileset.transposedTexture = transposedTexture(*tileset.texture);
     // In 64 bits: margins and spacing are bounded, but their sums with the picture's size need

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,7 @@ struct Tileset {
     RefPtr<Texture> transposedTexture;
     bool hasDiagonalTiles = false;
     // The picture's colour that stands for transparent (trans="ff00ff"), if it has one.
-    bool hasTransparentColor = false;
-    Color3B transparentColor;
+    std::optional<Color3B> transparentColor;
     // <tileoffset>: pixels, y measured downward as in the file.
     int offsetX = 0;
     int offsetY = 0;

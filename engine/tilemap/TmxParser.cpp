@@ -124,6 +124,23 @@ std::string resolveNextTo(const std::string& fromPath, const std::string& name) 
     return {};
 }
 
+// An <image>'s trans="ff00ff": the picture's colour that stands for clear. False, reported,
+// when it is not a colour.
+bool readTransparentColor(const pugi::xml_node& image, const std::string& file,
+                          const std::string& what, std::optional<Color3B>& out) {
+    pugi::xml_attribute trans = image.attribute("trans");
+    if (!trans)
+        return true;
+    Color4B key;
+    if (!parseColor(trans.value(), key) || std::string_view(trans.value()).size() > 7) {
+        reportContentError(file, what + " trans " + inQuotes(trans.value()) +
+                                     " is not a colour such as \"ff00ff\"");
+        return false;
+    }
+    out = Color3B{key.r, key.g, key.b};
+    return true;
+}
+
 // The tiles of an image collection: each <tile> with an <image> of its own.
 bool readCollection(const pugi::xml_node& node, const std::string& file, const std::string& path,
                     const std::string& what, Tileset& out) {
@@ -189,17 +206,7 @@ bool readTilesetElement(const pugi::xml_node& node, const std::string& file,
                                      " lies outside the content folder");
         return false;
     }
-    if (pugi::xml_attribute trans = image.attribute("trans")) {
-        Color4B key;
-        if (!parseColor(trans.value(), key) || std::string_view(trans.value()).size() > 7) {
-            reportContentError(file, what + " trans " + inQuotes(trans.value()) +
-                                         " is not a colour such as \"ff00ff\"");
-            return false;
-        }
-        out.hasTransparentColor = true;
-        out.transparentColor = {key.r, key.g, key.b};
-    }
-    return true;
+    return readTransparentColor(image, file, what, out.transparentColor);
 }
 
 bool readTileset(const pugi::xml_node& node, const std::string& tmxName, const std::string& tmxPath,
