@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,7 +73,7 @@ struct Tileset {
     // <tileoffset>: pixels, y measured downward as in the file.
     int offsetX = 0;
     int offsetY = 0;
-    // An image collection has no picture of its own; its tiles, by id.
+    // An image collection has no picture of its own; its tiles, sorted by id.
     std::vector<TilesetImage> images;
 
     bool isCollection() const { return imageSource.empty(); }
@@ -83,12 +84,14 @@ struct Tileset {
             return imageOf(gid) != nullptr;
         return gid - firstGid < static_cast<std::uint32_t>(tileCount);
     }
-    // The picture of a collection's tile, or null.
+    // The picture of a collection's tile, or null. `images` is sorted by id.
     const TilesetImage* imageOf(std::uint32_t gid) const {
-        for (const TilesetImage& image : images)
-            if (gid >= firstGid && image.id == gid - firstGid)
-                return &image;
-        return nullptr;
+        if (gid < firstGid)
+            return nullptr;
+        auto at = std::lower_bound(
+            images.begin(), images.end(), gid - firstGid,
+            [](const TilesetImage& image, std::uint32_t id) { return image.id < id; });
+        return at != images.end() && at->id == gid - firstGid ? &*at : nullptr;
     }
     // Where tile `gid` lies in the picture: pixels, origin top left.
     Rect sourceRect(std::uint32_t gid) const {

@@ -167,6 +167,8 @@ bool readCollection(const pugi::xml_node& node, const std::string& file, const s
         out.images.push_back(std::move(picture));
     }
     // An image collection not filled yet: the map still loads, its tiles' cells stay empty.
+    std::stable_sort(out.images.begin(), out.images.end(),
+                     [](const TilesetImage& a, const TilesetImage& b) { return a.id < b.id; });
     if (out.images.empty())
         reportContentError(file, what +
                                      " has no pictures, neither one for the whole tileset nor "
