@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/support/TileEncoding.h"
+#include "tests/engine/tilemap/TileEncoding.h"
 
 using namespace eng;
 

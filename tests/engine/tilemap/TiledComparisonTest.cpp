@@ -23,8 +23,8 @@
 #include "engine/tilemap/TiledMap.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/tilemap/TileEncoding.h"
 #include "tests/engine/tilemap/TiledTools.h"
-#include "tests/support/TileEncoding.h"
 
 using namespace eng;
 

@@ -4,7 +4,7 @@
 
 #include "../ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
-#include "tests/support/TileEncoding.h"
+#include "tests/engine/tilemap/TileEncoding.h"
 
 using namespace eng;
 

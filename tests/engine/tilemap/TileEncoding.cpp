@@ -1,4 +1,4 @@
-#include "tests/support/TileEncoding.h"
+#include "tests/engine/tilemap/TileEncoding.h"
 
 #include <zlib.h>
 #include <zstd.h>
