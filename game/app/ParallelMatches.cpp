@@ -1,5 +1,6 @@
 #include "app/ParallelMatches.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -22,28 +23,42 @@ namespace vantorel {
 
 namespace {
 
-// Batches a worker takes on average: enough to even out long and short matches, few enough
-// that starting processes costs little.
-constexpr int kBatchesPerWorker = 4;
+// Matches handed to a worker ahead of the one it plays, so that it never waits for the next.
+constexpr int kMatchesAhead = 2;
 
 struct Worker {
     pid_t pid = -1;
-    int firstMatch = 0;  // index of its first match in the whole run
-    int out = -1;        // its stdout: JSON lines
-    int err = -1;        // its stderr, passed on
+    int in = -1;   // its stdin: the indices of the matches it is to play, one a line
+    int out = -1;  // its stdout: JSON lines
+    int err = -1;  // its stderr, passed on
+    int next = 0;  // the next match index it is to be handed
+    int reported = 0;
     std::string outBuffer;
 };
 
-std::vector<std::string> workerArguments(const LaunchOptions& o, long seed, int first, int count) {
-    std::vector<std::string> a = {"vantorel",
-                                  "--headless",
-                                  "--autoplay",
-                                  "--matches",
-                                  std::to_string(count),
-                                  "--seed",
-                                  std::to_string(seed + first),
-                                  "--json",
-                                  "/dev/stdout"};
+// The worker's next match (worker j of J plays matches j, j + J, j + 2J, ...: the same split
+// every run, so a run replays, and long and short matches spread evenly), or the end of its
+// input when it has none left.
+void handOut(Worker& w, int jobs, int matches) {
+    if (w.in < 0)
+        return;
+    if (w.next >= matches) {
+        ::close(w.in);
+        w.in = -1;
+        return;
+    }
+    const std::string line = std::to_string(w.next) + "\n";
+    if (::write(w.in, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
+        w.next += jobs;
+    } else {
+        ::close(w.in);
+        w.in = -1;
+    }
+}
+
+std::vector<std::string> workerArguments(const LaunchOptions& o, long seed) {
+    std::vector<std::string> a = {"vantorel", "--headless",         "--autoplay", "--worker",
+                                  "--seed",   std::to_string(seed), "--json",     "/dev/stdout"};
     if (o.fireMode)
         a.insert(a.end(), {"--fire-mode", std::to_string(*o.fireMode)});
     if (o.language)
@@ -54,18 +69,19 @@ std::vector<std::string> workerArguments(const LaunchOptions& o, long seed, int 
 }
 
 bool spawnWorker(Worker& w, const std::vector<std::string>& args, std::string& error) {
+    int inPipe[2];
     int outPipe[2];
     int errPipe[2];
-    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
+    if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0 ||
+        ::pipe2(errPipe, O_CLOEXEC) != 0) {
         error = "cannot make a pipe";
         return false;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
-        posix_spawn_file_actions_addclose(&actions, fd);
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -73,15 +89,18 @@ bool spawnWorker(Worker& w, const std::vector<std::string>& args, std::string& e
     const int failed =
         posix_spawn(&w.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    ::close(inPipe[0]);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
+    w.in = inPipe[1];
     w.out = outPipe[0];
     w.err = errPipe[0];
     if (failed) {
         error = "cannot start a worker process";
-        ::close(w.out);
-        ::close(w.err);
-        w.out = w.err = -1;
+        for (int* fd : {&w.in, &w.out, &w.err}) {
+            ::close(*fd);
+            *fd = -1;
+        }
         w.pid = -1;
         return false;
     }
@@ -117,7 +136,7 @@ void readWorker(Worker& w, const std::vector<pollfd>& fds, std::ostream& out, st
             std::optional<MatchResult> result = parseMatchJson(line);
             if (!result)
                 continue;  // the worker's own text line of the same match
-            result->match += w.firstMatch;
+            ++w.reported;
             out << formatMatchLine(*result) << std::endl;
             if (json.is_open())
                 json << formatMatchJson(*result) << std::endl;
@@ -142,41 +161,35 @@ int runParallelMatches(const LaunchOptions& options, std::ostream& out, std::ost
         }
     }
 
-    // Matches differ a lot in length (a death declined early ends one in seconds), so the run
-    // is cut into small batches handed to whichever worker is free, not one share each.
-    struct Batch {
-        int first;
-        int count;
-    };
-    std::vector<Batch> batches;
-    const int batchSize = std::max(1, matches / (jobs * kBatchesPerWorker));
-    for (int first = 0; first < matches; first += batchSize)
-        batches.push_back({first, std::min(batchSize, matches - first)});
-
+    // Workers stay up and are handed their match indices a few at a time: starting a process
+    // costs more than a short match (a declined resurrection ends one in seconds).
     const auto started = std::chrono::steady_clock::now();
     std::vector<Worker> active;
-    std::size_t nextBatch = 0;
     std::vector<MatchResult> results;
     bool signalled = false;
     int status = 0;
+    for (int j = 0; j < jobs; ++j) {
+        Worker w;
+        w.next = j;
+        std::string error;
+        if (!spawnWorker(w, workerArguments(options, seed), error)) {
+            err << "vantorel: " << error << '\n';
+            status = 1;
+            break;
+        }
+        for (int k = 0; k < kMatchesAhead; ++k)
+            handOut(w, jobs, matches);
+        active.push_back(std::move(w));
+    }
     for (;;) {
         if (stop && stop->load() && !signalled) {
             signalled = true;
-            for (const Worker& w : active)
+            for (Worker& w : active) {
                 ::kill(w.pid, SIGTERM);
-        }
-        while (!signalled && status == 0 && static_cast<int>(active.size()) < jobs &&
-               nextBatch < batches.size()) {
-            const Batch& batch = batches[nextBatch++];
-            Worker w;
-            w.firstMatch = batch.first;
-            std::string error;
-            if (!spawnWorker(w, workerArguments(options, seed, batch.first, batch.count), error)) {
-                err << "vantorel: " << error << '\n';
-                status = 1;
-                break;
+                if (w.in >= 0)
+                    ::close(w.in);
+                w.in = -1;
             }
-            active.push_back(std::move(w));
         }
         if (active.empty())
             break;
@@ -187,14 +200,22 @@ int runParallelMatches(const LaunchOptions& options, std::ostream& out, std::ost
                     fds.push_back({fd, POLLIN, 0});
         if (!fds.empty() && ::poll(fds.data(), fds.size(), 100) <= 0)
             continue;
-        for (Worker& w : active)
+        for (Worker& w : active) {
+            const int before = w.reported;
             readWorker(w, fds, out, err, json, results);
+            for (int k = before; k < w.reported && !signalled; ++k)
+                handOut(w, jobs, matches);
+            if (w.next >= matches && w.in >= 0 && !signalled)
+                handOut(w, jobs, matches);  // nothing left: its input ends
+        }
         // Workers whose output has ended are reaped.
         for (auto w = active.begin(); w != active.end();) {
             if (w->out >= 0 || w->err >= 0) {
                 ++w;
                 continue;
             }
+            if (w->in >= 0)
+                ::close(w->in);
             int waited = 0;
             ::waitpid(w->pid, &waited, 0);
             const int code = WIFEXITED(waited) ? WEXITSTATUS(waited) : -1;

@@ -41,8 +41,10 @@ TEST_F(AutoplayTest, TheBotPlaysAWholeMatchInEitherFireModeAndGoesBackToTheMenu)
         SetUp();
         launch(5);
         std::vector<MatchResult> results;
-        AutoplaySession session({1, fireMode, 5},
-                                [&](const MatchResult& r) { results.push_back(r); });
+        AutoplaySession::Settings settings;
+        settings.fireMode = fireMode;
+        settings.seed = 5;
+        AutoplaySession session(settings, [&](const MatchResult& r) { results.push_back(r); });
         runner->addStepObserver(&session);
         bool sawPropsPicked = false;
         bool sawMoving = false;
