@@ -34,13 +34,17 @@ file(GLOB JNI_GLUE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/game/jn
 add_library(vantorel_shared SHARED ${JNI_GLUE_SOURCES} ${ENGINE_SOURCES} ${SDL_BACKEND_SOURCES}
                                    ${GAME_SOURCES})
 set_target_properties(vantorel_shared PROPERTIES OUTPUT_NAME vantorel)
-target_include_directories(vantorel_shared PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
-                                                   ${CMAKE_CURRENT_SOURCE_DIR}/game)
 target_include_directories(vantorel_shared SYSTEM PRIVATE ${JNI_INCLUDE_DIRS} ${RAPIDJSON_INCLUDE_DIRS})
-target_link_libraries(vantorel_shared PRIVATE pugixml::pugixml PkgConfig::SDL2 vantorel_warnings)
-if(ANDROID)
-  target_link_libraries(vantorel_shared PRIVATE log)
-endif()
+# Whatever the three libraries are built with (include folders, definitions, the libraries
+# they link but our own), read from them when the build is generated, so that a dependency
+# added there reaches this copy too.
+foreach(library vantorel_engine vantorel_engine_sdl vantorel_game)
+  target_include_directories(vantorel_shared PRIVATE $<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(vantorel_shared PRIVATE $<TARGET_PROPERTY:${library},COMPILE_DEFINITIONS>)
+  target_link_libraries(vantorel_shared
+    PRIVATE $<FILTER:$<TARGET_PROPERTY:${library},LINK_LIBRARIES>,EXCLUDE,^vantorel_>)
+endforeach()
+target_link_libraries(vantorel_shared PRIVATE vantorel_warnings)
 # A host that loads the library at run time must find every symbol in it now.
 target_link_options(vantorel_shared PRIVATE LINKER:--no-undefined)
 add_dependencies(vantorel_shared content)
