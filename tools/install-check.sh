@@ -48,6 +48,16 @@ env -u VANTOREL_CONTENT_DIR VANTOREL_PROFILE_DIR="$work/profile" \
     { cat "$work/run.err" >&2; fail "the installed game did not run"; }
 [ ! -s "$work/run.err" ] || { cat "$work/run.err" >&2; fail "the installed game wrote to stderr"; }
 
+# In a window (SDL's dummy one) with whatever sound the machine has: the log keeps to warnings
+# and errors, and neither SDL nor ALSA adds lines of its own.
+env -u VANTOREL_CONTENT_DIR -u SDL_AUDIODRIVER -u WAYLAND_DISPLAY DISPLAY=:99 SDL_VIDEODRIVER=dummy \
+    VANTOREL_PROFILE_DIR="$work/profile" "$prefix/bin/vantorel" --frames 30 \
+    >"$work/window.out" 2>"$work/window.err" ||
+    { cat "$work/window.err" >&2; fail "the installed game did not run in a window"; }
+if grep -Ev '^[WE]/' "$work/window.err" >&2; then
+    fail "lines other than warnings and errors in a window"
+fi
+
 # A copy of the program alone, headless and (as far as the line goes) in a window.
 mkdir -p "$work/alone"
 cp "$prefix/bin/vantorel" "$work/alone/vantorel"

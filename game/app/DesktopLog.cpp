@@ -1,6 +1,5 @@
 #include "app/DesktopLog.h"
 
-#include <cstdio>
 #include <string_view>
 
 namespace vantorel {
@@ -31,20 +30,10 @@ bool shows(LogLevel level, eng::LogPriority priority) {
 }
 
 void installDesktopLog(LogLevel level) {
-    eng::setLogSink(
-        [level](eng::LogPriority priority, std::string_view tag, std::string_view text) {
-            if (!shows(level, priority))
-                return;
-            std::string line;
-            line.reserve(text.size() + tag.size() + 4);
-            line += eng::logPriorityLetter(priority);
-            line += '/';
-            line += tag;
-            line += ": ";
-            line += text;
-            line += '\n';
-            std::fwrite(line.data(), 1, line.size(), stderr);
-        });
+    eng::setLogSink([level](eng::LogPriority priority, std::string_view tag, std::string_view text) {
+        if (shows(level, priority))
+            eng::writeToPlatformLog(priority, tag, text);
+    });
 }
 
 }  // namespace vantorel

@@ -17,7 +17,7 @@ enum class LogLevel {
 // --verbose or --quiet win; otherwise $VANTOREL_LOG ("debug", "warn" or "error"); else Normal.
 LogLevel logLevelFor(bool verbose, bool quiet, const char* environment);
 bool shows(LogLevel level, eng::LogPriority priority);
-// The log's sink for the program: lines at or above the level, to stderr.
+// The log's sink for the program: the lines the level shows, to the platform's log (stderr).
 void installDesktopLog(LogLevel level);
 
 }  // namespace vantorel
