@@ -122,7 +122,7 @@ check() {
 }
 
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" --windowed --verbose --profile "$profile" \
-    --seed 7 >"$log" 2>&1 &
+    --seed 7 --record "$work/played.rec" >"$log" 2>&1 &
 pid=$!
 
 window=$(timeout 30 xdotool search --sync --name '^Vantorel$' | head -1) || true
@@ -231,6 +231,12 @@ status=0
 wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "the game exited with $status after Ctrl+Q"
+
+# Everything the keyboard did went through the game's touch and key input, the held keys'
+# small moves included: the recording of the whole run replays headless, hash for hash.
+"$program" --headless --replay "$work/played.rec" >"$work/replay.log" 2>&1 ||
+    { cat "$work/replay.log" >&2; fail "the played run did not replay headless"; }
+echo "e2e: $(tail -1 "$work/replay.log")"
 # The bot in the window, with the desktop's controls and focus bound as for a player, plays
 # exactly what a headless replay of its recording checks, state hash by state hash.
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" --autoplay --seed 5 --fire-mode 2 \

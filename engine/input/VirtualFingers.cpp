@@ -59,6 +59,7 @@ void VirtualFingers::clear(InputDispatcher& input) {
     keyFilter_ = nullptr;
     padFilter_ = nullptr;
     wheelHandler_ = nullptr;
+    pointerFilter_ = nullptr;
 }
 
 bool VirtualFingers::wheelTurned(Vec2 at, Vec2 amount) {

@@ -57,6 +57,10 @@ class VirtualFingers {
     // A mouse wheel turned over `at` (design points): `amount` in notches, x right, y away from
     // the player. The game decides what it scrolls; no finger is involved.
     using WheelHandler = std::function<void(Vec2 at, Vec2 amount)>;
+    // Sees a mouse button or a touch-screen finger going down at `at` before the game does;
+    // true claims it, and then neither it nor its moves and lift become a touch (a dialog the
+    // desktop draws itself, which the game, and a recording of it, must not see).
+    using PointerFilter = std::function<bool(Vec2 at)>;
     static constexpr int kFirstTouchId = 1000;
     // How far a held hold finger moves, and comes back, every frame.
     static constexpr float kHeldNudge = 0.25f;
@@ -76,6 +80,7 @@ class VirtualFingers {
     void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
     void setPadFilter(PadFilter filter) { padFilter_ = std::move(filter); }
     void setWheelHandler(WheelHandler handler) { wheelHandler_ = std::move(handler); }
+    void setPointerFilter(PointerFilter filter) { pointerFilter_ = std::move(filter); }
     // Presses and lifts a tap finger at once at its provider's point, as one of its inputs would.
     void tap(int tapFinger, InputDispatcher& input);
 
@@ -87,6 +92,8 @@ class VirtualFingers {
     bool padStickMoved(PadStick stick, Vec2 deflection, InputDispatcher& input);
     // Whether a handler took the turn.
     bool wheelTurned(Vec2 at, Vec2 amount);
+    // Whether the filter claims a pointer going down.
+    bool pointerPressed(Vec2 at) { return pointerFilter_ && pointerFilter_(at); }
     // Once per fixed step: each held hold finger reports its small move.
     void everyFrame(InputDispatcher& input);
     // Cancels every finger that is down and forgets held inputs: after focus is lost the
@@ -133,6 +140,7 @@ class VirtualFingers {
     KeyFilter keyFilter_;
     PadFilter padFilter_;
     WheelHandler wheelHandler_;
+    PointerFilter pointerFilter_;
 };
 
 }  // namespace eng

@@ -87,7 +87,7 @@ eng::Node* currentScope(QuitPrompt* prompt, std::vector<eng::Widget*>& buttons,
     if (playing)
         *playing = false;
     if (prompt && prompt->isShown()) {
-        collectPressable(prompt->root(), buttons);
+        buttons = prompt->buttons();
         return prompt->root();
     }
     MainScene* scene = MainScene::getRootScene();
@@ -161,12 +161,14 @@ DesktopFocus::DesktopFocus(eng::VirtualFingers& fingers, std::function<void()> q
     fingers_.setKeyFilter([this](eng::KeyCode key) { return keyPressed(key); });
     fingers_.setPadFilter([this](eng::PadButton button) { return padPressed(button); });
     fingers_.setWheelHandler([this](eng::Vec2 at, eng::Vec2 amount) { wheel(at, amount); });
+    fingers_.setPointerFilter([this](eng::Vec2 at) { return prompt_->pointerPressed(at); });
 }
 
 DesktopFocus::~DesktopFocus() {
     fingers_.setKeyFilter(nullptr);
     fingers_.setPadFilter(nullptr);
     fingers_.setWheelHandler(nullptr);
+    fingers_.setPointerFilter(nullptr);
     if (frame_ && frame_->getParent())
         frame_->removeFromParent();
     prompt_.reset();
@@ -325,6 +327,12 @@ bool DesktopFocus::press() {
     refresh();
     if (!focused_)
         return false;
+    if (prompt_->isShown()) {
+        // The desktop's own dialog: pressed without a touch the game would see.
+        prompt_->activate(focused_.get());
+        refresh();
+        return true;
+    }
     fingers_.tap(tapFinger_, eng::Director::getInstance()->getInputDispatcher());
     refresh();
     return true;

@@ -44,7 +44,7 @@ eng::RefPtr<eng::TextLabel> centredLabel(const std::string& text, float size, en
 }
 
 eng::RefPtr<eng::Widget> promptButton(const char* name, const char* text, eng::Color4B colour,
-                                      eng::Vec2 at, std::function<void()> onClick) {
+                                      eng::Vec2 at) {
     eng::RefPtr<eng::Widget> button = eng::Widget::create();
     button->setName(name);
     button->setContentSize({kButtonWidth, kButtonHeight});
@@ -53,11 +53,6 @@ eng::RefPtr<eng::Widget> promptButton(const char* name, const char* text, eng::C
     button->addChild(eng::ColorLayer::create(colour, kButtonWidth, kButtonHeight).get());
     if (auto label = centredLabel(text, 20.0f, {kButtonWidth / 2, kButtonHeight / 2}))
         button->addChild(label.get());
-    button->setTouchEnabled(true);
-    button->setClickHandler([onClick = std::move(onClick)](eng::Widget*) {
-        SoundManager::getInstance().playBtnClickAudio();
-        onClick();
-    });
     return button;
 }
 
@@ -75,12 +70,11 @@ void QuitPrompt::build() {
     const eng::Vec2 origin = director->getVisibleOrigin();
     const Texts texts = textsForLanguage();
 
-    // A full-screen veil that takes every touch, so the menu below cannot be pressed.
-    eng::RefPtr<eng::Widget> veil = eng::Widget::create();
+    // A full-screen veil over the menu, which takes no touches while the prompt is up.
+    eng::RefPtr<eng::Node> veil = eng::Node::create();
     veil->setName("QuitPrompt");
     veil->setContentSize(visible);
     veil->setPosition(origin.x, origin.y);
-    veil->setTouchEnabled(true);
     veil->addChild(eng::ColorLayer::create({0, 0, 0, 150}, visible.width, visible.height).get());
 
     eng::RefPtr<eng::ColorLayer> box =
@@ -89,13 +83,10 @@ void QuitPrompt::build() {
     veil->addChild(box.get());
     if (auto title = centredLabel(texts.title, 28.0f, {kBoxWidth / 2, kBoxHeight - 50}))
         box->addChild(title.get());
-    box->addChild(
-        promptButton(kYes, texts.yes, {190, 60, 50, 255}, {kBoxWidth / 2 - 85, 45}, [this] {
-            quit_();
-        }).get());
-    box->addChild(promptButton(kNo, texts.no, {60, 120, 70, 255}, {kBoxWidth / 2 + 85, 45}, [this] {
-                      hide();
-                  }).get());
+    yes_ = promptButton(kYes, texts.yes, {190, 60, 50, 255}, {kBoxWidth / 2 - 85, 45});
+    no_ = promptButton(kNo, texts.no, {60, 120, 70, 255}, {kBoxWidth / 2 + 85, 45});
+    box->addChild(yes_.get());
+    box->addChild(no_.get());
     root_ = veil;
 }
 
@@ -111,6 +102,33 @@ void QuitPrompt::show() {
 void QuitPrompt::hide() {
     if (root_ && root_->getParent())
         root_->removeFromParent(false);
+}
+
+std::vector<eng::Widget*> QuitPrompt::buttons() const {
+    if (!isShown())
+        return {};
+    return {yes_.get(), no_.get()};
+}
+
+void QuitPrompt::activate(const eng::Widget* button) {
+    if (!isShown() || !button)
+        return;
+    SoundManager::getInstance().playBtnClickAudio();
+    if (button == yes_.get())
+        quit_();
+    else if (button == no_.get())
+        hide();
+}
+
+bool QuitPrompt::pointerPressed(eng::Vec2 at) {
+    if (!isShown())
+        return false;
+    for (eng::Widget* button : buttons())
+        if (button->hitTest(at)) {
+            activate(button);
+            break;
+        }
+    return true;
 }
 
 bool QuitPrompt::isShown() const {

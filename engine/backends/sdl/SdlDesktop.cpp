@@ -163,6 +163,7 @@ struct SdlDesktop::Impl {
     bool background = false;
     bool musicPausedByUs = false;
     bool mouseDown = false;
+    std::vector<SDL_FingerID> claimedFingers;  // touch-screen fingers the desktop's layer took
 
     // Timing.
     Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -545,6 +546,10 @@ struct SdlDesktop::Impl {
         }
     }
 
+    bool isClaimed(SDL_FingerID id) const {
+        return std::find(claimedFingers.begin(), claimedFingers.end(), id) != claimedFingers.end();
+    }
+
     static bool isPlayerInput(Uint32 type) {
         switch (type) {
             case SDL_MOUSEBUTTONDOWN:
@@ -601,6 +606,11 @@ struct SdlDesktop::Impl {
                 if (event.button.which == SDL_TOUCH_MOUSEID ||
                     event.button.button != SDL_BUTTON_LEFT)
                     break;
+                // A press the desktop's own layer claims never becomes a touch, nor do its
+                // moves and its lift.
+                if (fingers.pointerPressed(designPoint(static_cast<float>(event.button.x),
+                                                       static_cast<float>(event.button.y))))
+                    break;
                 mouseDown = true;
                 input().touchBegan(kMouseFinger, designPoint(static_cast<float>(event.button.x),
                                                              static_cast<float>(event.button.y)));
@@ -631,14 +641,24 @@ struct SdlDesktop::Impl {
                 break;
             }
             case SDL_FINGERDOWN:
+                if (fingers.pointerPressed(fingerPoint(event.tfinger.x, event.tfinger.y))) {
+                    claimedFingers.push_back(event.tfinger.fingerId);
+                    break;
+                }
                 input().touchBegan(static_cast<int>(event.tfinger.fingerId),
                                    fingerPoint(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
+                if (isClaimed(event.tfinger.fingerId))
+                    break;
                 input().touchMoved(static_cast<int>(event.tfinger.fingerId),
                                    fingerPoint(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_FINGERUP:
+                if (isClaimed(event.tfinger.fingerId)) {
+                    std::erase(claimedFingers, event.tfinger.fingerId);
+                    break;
+                }
                 input().touchEnded(static_cast<int>(event.tfinger.fingerId),
                                    fingerPoint(event.tfinger.x, event.tfinger.y));
                 break;

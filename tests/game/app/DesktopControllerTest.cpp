@@ -68,6 +68,7 @@ class DesktopControllerTest : public AppTest {
     std::vector<std::string> layers() const {
         std::vector<std::string> names = shownLayers();
         std::erase(names, "DesktopFocus");
+        std::erase(names, "QuitPrompt");
         return names;
     }
     GameLayer* battle() const {

@@ -10,6 +10,7 @@
 
 #include "app/DesktopControls.h"
 #include "app/GameApplication.h"
+#include "app/QuitPrompt.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/input/VirtualFingers.h"
 #include "engine/ui/ScrollView.h"
@@ -53,10 +54,11 @@ class DesktopFocusTest : public AppTest {
         settle();
         return taken;
     }
-    // The game's layers, without the desktop's focus frame.
+    // The game's layers, without the desktop's focus frame and quit prompt.
     static std::vector<std::string> layers() {
         std::vector<std::string> names = shownLayers();
         std::erase(names, "DesktopFocus");
+        std::erase(names, "QuitPrompt");
         return names;
     }
     eng::Vec2 centre(const std::string& name) {
@@ -112,9 +114,21 @@ TEST_F(DesktopFocusTest, TheMenusWorkFromTheKeyboardAndEscapeActsAsTheHost) {
     press(eng::KeyCode::Back);
     EXPECT_FALSE(focus->isQuitPromptShown());
     EXPECT_EQ(quits, 0);
+    // The mouse on the prompt: nothing reaches the menu below; "Keep playing" closes it.
+    press(eng::KeyCode::Back);
+    ASSERT_TRUE(focus->isQuitPromptShown());
+    EXPECT_TRUE(fingers.pointerPressed(centre("btn_game_1")));
+    EXPECT_EQ(input().getTouchCount(), 0u);
+    EXPECT_TRUE(focus->isQuitPromptShown());
+    EXPECT_TRUE(fingers.pointerPressed(centre(QuitPrompt::kNo)));
+    EXPECT_FALSE(focus->isQuitPromptShown());
+    EXPECT_FALSE(fingers.pointerPressed(centre("btn_game_1"))) << "hidden, it claims nothing";
+    EXPECT_EQ(quits, 0);
+
     press(eng::KeyCode::Back);
     press(eng::KeyCode::Enter);
     EXPECT_EQ(quits, 1);
+    EXPECT_EQ(layers(), (std::vector<std::string>{"MainLayer"})) << "no touch reached the game";
 }
 
 TEST_F(DesktopFocusTest, TheWheelAndTheArrowsScrollTheShopsStrip) {
