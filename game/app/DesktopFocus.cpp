@@ -10,6 +10,7 @@
 #include "app/QuitPrompt.h"
 #include "app/SceneManager.h"
 #include "engine/app/Director.h"
+#include "engine/input/InputDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -37,6 +38,9 @@ constexpr const char* kPressableWidgets[] = {"select", "img_prop"};
 constexpr const char* kPropPanel = "panel_prop";
 // How far a wheel notch, or an arrow with nothing more that way, moves a strip.
 constexpr float kScrollStep = 120.0f;
+// The finger that drags a strip for them; clear of the mouse, the screen's fingers and the
+// virtual fingers.
+constexpr int kStripTouchId = eng::VirtualFingers::kFirstTouchId + 900;
 // Above every screen and dialog, below the quit prompt.
 constexpr int kFrameZOrder = 99999;
 constexpr float kFrameThickness = 3.0f;
@@ -135,10 +139,37 @@ eng::ScrollView* findScrollView(eng::Node* node, const std::optional<eng::Vec2>&
     return nullptr;
 }
 
-// Moves a strip's content along `toward` (x right, y up), as a finger dragging it back would.
-void scrollBy(eng::ScrollView* view, eng::Vec2 toward) {
-    const eng::Vec2 offset = view->getScrollOffset();
-    view->setScrollOffset({offset.x + toward.x * kScrollStep, offset.y - toward.y * kScrollStep});
+// A point of the strip that no card or button inside it covers, where a drag only scrolls.
+std::optional<eng::Vec2> bareSpot(eng::ScrollView* view) {
+    std::vector<eng::Widget*> inside;
+    collectPressable(view->getInnerContainer(), inside);
+    const eng::Size size = view->getContentSize();
+    for (float y : {4.0f, size.height - 4.0f, size.height * 0.5f})
+        for (float x = 4.0f; x < size.width - 4.0f; x += 16.0f) {
+            const eng::Vec2 at = view->convertToWorldSpace({x, y});
+            if (!view->hitTest(at))
+                continue;
+            if (std::none_of(inside.begin(), inside.end(),
+                             [&](eng::Widget* w) { return w->hitTest(at); }))
+                return at;
+        }
+    return std::nullopt;
+}
+
+// Moves a strip's content along `toward` (x right, y up) by dragging it with a finger through
+// the game's input, as a player would, so that a recording holds the scroll too.
+void dragStrip(eng::ScrollView* view, eng::Vec2 toward) {
+    const std::optional<eng::Vec2> from = bareSpot(view);
+    if (!from)
+        return;
+    eng::InputDispatcher& input = eng::Director::getInstance()->getInputDispatcher();
+    // The content sticks to the finger: it moves the other way from what is to be shown.
+    const eng::Vec2 along{-toward.x, -toward.y};
+    const float start = eng::ScrollView::kDragThreshold + 1.0f;
+    input.touchBegan(kStripTouchId, *from);
+    input.touchMoved(kStripTouchId, *from + along * start);
+    input.touchMoved(kStripTouchId, *from + along * (start + kScrollStep));
+    input.touchEnded(kStripTouchId, *from + along * (start + kScrollStep));
 }
 
 DesktopHost* installDesktopHost() {
@@ -275,7 +306,7 @@ void DesktopFocus::wheel(eng::Vec2 at, eng::Vec2 amount) {
     if (!view)
         return;
     // Turning the wheel toward the player shows what lies further on: down, or to the right.
-    scrollBy(view, {amount.x - amount.y, amount.y});
+    dragStrip(view, {amount.x - amount.y, amount.y});
     refresh();
 }
 
@@ -288,7 +319,7 @@ bool DesktopFocus::move(eng::Vec2 direction) {
         std::vector<eng::Widget*> buttons;
         if (eng::ScrollView* view =
                 findScrollView(currentScope(prompt_.get(), buttons), std::nullopt)) {
-            scrollBy(view, direction);
+            dragStrip(view, direction);
             moveWithin(direction);
         }
     }

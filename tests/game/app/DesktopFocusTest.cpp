@@ -12,6 +12,7 @@
 #include "app/GameApplication.h"
 #include "app/QuitPrompt.h"
 #include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/input/InputObserver.h"
 #include "engine/input/VirtualFingers.h"
 #include "engine/ui/ScrollView.h"
 #include "platform/UIUtils.h"
@@ -139,8 +140,19 @@ TEST_F(DesktopFocusTest, TheWheelAndTheArrowsScrollTheShopsStrip) {
     auto* strip = dynamic_cast<eng::ScrollView*>(UIUtils::seekNodeByName(
         SceneManager::getInstance()->findLayer("ShopLayer"), "scrollView_shop"));
     ASSERT_NE(strip, nullptr);
+    // The wheel drags the strip with a finger through the game's input, so a recording of
+    // the run holds the scroll as well.
+    struct Seen : eng::InputObserver {
+        void touchInjected(eng::TouchPhase, int, eng::Vec2) override { ++touches; }
+        void allTouchesCancelled() override {}
+        void keyInjected(eng::KeyCode, bool) override {}
+        int touches = 0;
+    } seen;
+    input().setObserver(&seen);
     const eng::Vec2 over = centre("scrollView_shop");
     EXPECT_TRUE(fingers.wheelTurned(over, {0, -1}));
+    input().setObserver(nullptr);
+    EXPECT_GE(seen.touches, 3);
     const float scrolled = strip->getScrollOffset().x;
     EXPECT_GT(scrolled, 0.0f) << "a notch toward the player shows the cards further right";
     fingers.wheelTurned(over, {0, 1});
