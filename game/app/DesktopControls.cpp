@@ -100,7 +100,15 @@ void bind(eng::VirtualFingers& fingers) {
             return item ? controlCentre(item) : std::nullopt;
         });
         fingers.bindKey(numbers[slot].key, finger);
+        if (slot < 2)
+            fingers.bindPadButton(slot == 0 ? eng::PadButton::LeftShoulder
+                                            : eng::PadButton::RightShoulder,
+                                  fingers.addTapFinger([item] { return controlCentre(item); }));
     }
+    // The purple button: a gift of a fresh prop choice.
+    const int freshProps = fingers.addTapFinger([] { return controlCentre("btn_refushProp"); });
+    fingers.bindKey(eng::KeyCode::Digit4, freshProps);
+    fingers.bindPadButton(eng::PadButton::Y, freshProps);
 }
 
 }  // namespace vantorel::desktop_controls

@@ -20,6 +20,8 @@ namespace vantorel {
 //     or the right trigger
 //   1 2 3                   while the prop choice is shown: pick the first, second or
 //                           third prop; otherwise 1 and 2 tap the heart and shield items
+//   controller LB, RB       tap the heart and shield items
+//   4, controller Y         tap the fresh prop choice button
 //
 // Where a control is is looked up each time a key goes down, so it follows the layout; outside
 // a battle the keys do nothing.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "app/GameApplication.h"
 #include "battle/ArcherSprite.h"
@@ -146,6 +147,36 @@ TEST_F(DesktopControlsTest, OneAndTwoTapTheItemButtons) {
         auto* gift = dynamic_cast<GiftLayer*>(SceneManager::getInstance()->findLayer("GiftLayer"));
         ASSERT_NE(gift, nullptr);
         EXPECT_EQ(gift->getGiftType(), c.pack);
+        SceneManager::getInstance()->removeLayerByName("GiftLayer");
+        battle->gamePause(false);
+        stepFrames(2);
+    }
+}
+
+TEST_F(DesktopControlsTest, TheShouldersTapTheItemsAndFourOrYTheFreshPropChoice) {
+    eng::test::writeFile(tmp_ / "profile/settings.json", R"({"daoju_num_1": 0, "daoju_num_2": 0})");
+    launch();
+    GameLayer* battle = startBattle();
+    ASSERT_NE(battle, nullptr);
+    battle->showProp(false);
+    eng::InputDispatcher& input = eng::Director::getInstance()->getInputDispatcher();
+    const struct {
+        std::function<void(bool)> press;
+        int pack;
+    } cases[] = {
+        {[&](bool down) { fingers.padButtonChanged(eng::PadButton::LeftShoulder, down, input); }, 6},
+        {[&](bool down) { fingers.padButtonChanged(eng::PadButton::RightShoulder, down, input); }, 1},
+        {[&](bool down) { key(eng::KeyCode::Digit4, down); }, 0},
+        {[&](bool down) { fingers.padButtonChanged(eng::PadButton::Y, down, input); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pack);
+        c.press(true);
+        c.press(false);
+        auto* gift = dynamic_cast<GiftLayer*>(SceneManager::getInstance()->findLayer("GiftLayer"));
+        ASSERT_NE(gift, nullptr);
+        EXPECT_EQ(gift->getGiftType(), c.pack);
+        EXPECT_EQ(battle->getIsPause(), c.pack != 0) << "the fresh choice leaves the match running";
         SceneManager::getInstance()->removeLayerByName("GiftLayer");
         battle->gamePause(false);
         stepFrames(2);
