@@ -101,9 +101,9 @@ void bind(eng::VirtualFingers& fingers) {
         });
         fingers.bindKey(numbers[slot].key, finger);
         if (slot < 2)
-            fingers.bindPadButton(slot == 0 ? eng::PadButton::LeftShoulder
-                                            : eng::PadButton::RightShoulder,
-                                  fingers.addTapFinger([item] { return controlCentre(item); }));
+            fingers.bindPadButton(
+                slot == 0 ? eng::PadButton::LeftShoulder : eng::PadButton::RightShoulder,
+                fingers.addTapFinger([item] { return controlCentre(item); }));
     }
     // The purple button: a gift of a fresh prop choice.
     const int freshProps = fingers.addTapFinger([] { return controlCentre("btn_refushProp"); });

@@ -211,7 +211,8 @@ void DesktopFocus::afterStep(std::uint64_t) {
 }
 
 void DesktopFocus::refresh() {
-    std::vector<eng::Widget*> buttons;
+    // Runs after every step: the list keeps its room from one step to the next.
+    std::vector<eng::Widget*>& buttons = buttons_;
     eng::Node* scope = currentScope(prompt_.get(), buttons, &playing_);
     const bool keep = scope && scope == scope_.get() && focused_ &&
                       std::find(buttons.begin(), buttons.end(), focused_.get()) != buttons.end();

@@ -66,6 +66,7 @@ class DesktopFocus : public eng::StepObserver {
     eng::RefPtr<eng::Widget> focused_;  // null: none
     eng::RefPtr<eng::Node> frame_;      // the focus drawn around it
     std::unique_ptr<QuitPrompt> prompt_;
+    std::vector<eng::Widget*> buttons_;  // the scope's buttons at the last refresh
 };
 
 }  // namespace vantorel

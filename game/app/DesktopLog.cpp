@@ -30,10 +30,11 @@ bool shows(LogLevel level, eng::LogPriority priority) {
 }
 
 void installDesktopLog(LogLevel level) {
-    eng::setLogSink([level](eng::LogPriority priority, std::string_view tag, std::string_view text) {
-        if (shows(level, priority))
-            eng::writeToPlatformLog(priority, tag, text);
-    });
+    eng::setLogSink(
+        [level](eng::LogPriority priority, std::string_view tag, std::string_view text) {
+            if (shows(level, priority))
+                eng::writeToPlatformLog(priority, tag, text);
+        });
 }
 
 }  // namespace vantorel

@@ -164,8 +164,10 @@ TEST_F(DesktopControlsTest, TheShouldersTapTheItemsAndFourOrYTheFreshPropChoice)
         std::function<void(bool)> press;
         int pack;
     } cases[] = {
-        {[&](bool down) { fingers.padButtonChanged(eng::PadButton::LeftShoulder, down, input); }, 6},
-        {[&](bool down) { fingers.padButtonChanged(eng::PadButton::RightShoulder, down, input); }, 1},
+        {[&](bool down) { fingers.padButtonChanged(eng::PadButton::LeftShoulder, down, input); },
+         6},
+        {[&](bool down) { fingers.padButtonChanged(eng::PadButton::RightShoulder, down, input); },
+         1},
         {[&](bool down) { key(eng::KeyCode::Digit4, down); }, 0},
         {[&](bool down) { fingers.padButtonChanged(eng::PadButton::Y, down, input); }, 0},
     };
