@@ -121,6 +121,11 @@ check() {
     python3 "$here/e2e_check.py" "$@" || fail "check '$1' on $2"
 }
 
+# Under the sanitizers, no leak check for the windowed runs: SDL 2.26 leaves libdbus's global
+# state allocated at exit on purpose.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export ASAN_OPTIONS
+
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" --windowed --verbose --profile "$profile" \
     --seed 7 --record "$work/played.rec" >"$log" 2>&1 &
 pid=$!

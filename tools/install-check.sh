@@ -49,8 +49,9 @@ env -u VANTOREL_CONTENT_DIR VANTOREL_PROFILE_DIR="$work/profile" \
 [ ! -s "$work/run.err" ] || { cat "$work/run.err" >&2; fail "the installed game wrote to stderr"; }
 
 # In a window (SDL's dummy one) with whatever sound the machine has: the log keeps to warnings
-# and errors, and neither SDL nor ALSA adds lines of its own.
-env -u VANTOREL_CONTENT_DIR -u SDL_AUDIODRIVER -u WAYLAND_DISPLAY DISPLAY=:99 SDL_VIDEODRIVER=dummy \
+# and errors, and neither SDL nor ALSA adds lines of its own. (Under the sanitizers the leak
+# check is off here: SDL 2.26 leaves libdbus's global state allocated at exit on purpose.)
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" env -u VANTOREL_CONTENT_DIR -u SDL_AUDIODRIVER -u WAYLAND_DISPLAY DISPLAY=:99 SDL_VIDEODRIVER=dummy \
     VANTOREL_PROFILE_DIR="$work/profile" "$prefix/bin/vantorel" --frames 30 \
     >"$work/window.out" 2>"$work/window.err" ||
     { cat "$work/window.err" >&2; fail "the installed game did not run in a window"; }
