@@ -45,6 +45,10 @@ void SceneManager::destroyInstance() {
     gInstance = nullptr;
 }
 
+bool SceneManager::hasInstance() {
+    return gInstance != nullptr;
+}
+
 eng::Node* SceneManager::findLayer(const char* name) const {
     MainScene* root = MainScene::getRootScene();
     if (!root || !name)

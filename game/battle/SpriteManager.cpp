@@ -33,6 +33,9 @@ constexpr int kPlayerOnlyBulletType = 4;
 
 SpriteManager* SpriteManager::spriteManager = nullptr;
 
+SpriteManager::SpriteManager() = default;
+SpriteManager::~SpriteManager() = default;
+
 SpriteManager* SpriteManager::getInstance() {
     if (!spriteManager) {
         spriteManager = new SpriteManager();
@@ -45,6 +48,10 @@ void SpriteManager::destroyInstance() {
     if (spriteManager)
         spriteManager->release();
     spriteManager = nullptr;
+}
+
+bool SpriteManager::hasInstance() {
+    return spriteManager != nullptr;
 }
 
 // --- Populating a match ----------------------------------------------------------------------

@@ -30,6 +30,8 @@ class SpriteManager : public eng::Ref {
     static SpriteManager* getInstance();
     // Frees the registry so the next getInstance() starts clean (tests).
     static void destroyInstance();
+    // True while an instance exists (the teardown's test asks).
+    static bool hasInstance();
 
     // --- Populating a match -------------------------------------------------------------------
     void clearAllData();
@@ -92,7 +94,9 @@ class SpriteManager : public eng::Ref {
     // Tests lay out obstacles and pellets of their own on a populated match.
     friend struct SpriteManagerTestAccess;
 
-    SpriteManager() = default;
+    // Out of line: the lists hold archers and pellets that this header only declares.
+    SpriteManager();
+    ~SpriteManager() override;
 
     using FoodColumn = std::array<std::vector<eng::RefPtr<FoodSprite>>, battle::kCellCount>;
     std::array<FoodColumn, battle::kCellCount> foodGrid_;

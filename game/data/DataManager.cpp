@@ -54,6 +54,10 @@ void DataManager::destroyInstance() {
     instanceSlot().reset();
 }
 
+bool DataManager::hasInstance() {
+    return instanceSlot() != nullptr;
+}
+
 DataManager::DataManager() {
     loadProfile();
     // The tables come last: they read through the search paths, which start-up has set by now.

@@ -21,6 +21,8 @@ class DataManager {
     static DataManager& getInstance();
     // Drops the singleton so that the next getInstance() reads the store afresh (tests).
     static void destroyInstance();
+    // True while an instance exists (the teardown's test asks).
+    static bool hasInstance();
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;

@@ -117,8 +117,6 @@ class ContentSetTest : public EngineTest {
     }
     void TearDown() override {
         eng::setLogSink(nullptr);
-        resetCaches();
-        eng::FileUtils::destroyInstance();
         EngineTest::TearDown();
     }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTeardown.h"
 #include "app/SceneManager.h"
 #include "battle/ArcherSprite.h"
 #include "battle/BulletSprite.h"
@@ -56,7 +57,7 @@ class ArcherTest : public EngineTest {
     static constexpr eng::Rect kObstacle{1008, 1008, 72, 72};
 
     void SetUp() override {
-        resetGame();
+        destroyGameSingletons();
         EngineTest::SetUp();
         eng::installSdlImageDecoder();
         eng::clearReportedContentErrors();
@@ -76,20 +77,9 @@ class ArcherTest : public EngineTest {
             if (line.tag == "content" && line.text.find("no font rasterizer") == std::string::npos)
                 ADD_FAILURE() << "content problem: " << line.text;
         }
-        SpriteManager::destroyInstance();
+        scene = nullptr;
+        destroyGameSingletons();
         EngineTest::TearDown();
-        resetGame();
-    }
-
-    static void resetGame() {
-        SpriteManager::destroyInstance();
-        SceneManager::destroyInstance();
-        DataManager::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-        eng::AnimationRegistry::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::TextureCache::destroyInstance();
-        eng::FileUtils::destroyInstance();
     }
 
     // A lone archer in the running scene, outside any match: no map, an empty registry.

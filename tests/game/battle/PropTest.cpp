@@ -68,7 +68,7 @@ TEST_F(PropTest, EachPropChangesOnlyItsOwnPartOfThePlayersArcher) {
         SCOPED_TRACE(c.prop);
         // A fresh match for each, so the effects do not add up.
         endMatch();
-        test::resetBattleSingletons();
+        restartGame();
         startMatch(kSeed);
         std::vector<ArcherState> rivals;
         for (int i = 1; i < 10; ++i)
