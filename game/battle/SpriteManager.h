@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/BattleConstants.h"
+#include "battle/StepCollision.h"
 #include "battle/ZhangaiRect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
@@ -56,8 +57,8 @@ class SpriteManager : public eng::Ref {
     std::vector<std::pair<int, int>> getAllArcherNameIndexBySort() const;
 
     // --- Collision resolution ----------------------------------------------------------------
-    // 1: y blocked, 2: x blocked, 3: both, 4: free.
-    int checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step, float margin) const;
+    // Which axes of the step the battlefield's edges (kept `margin` away) or the obstacles stop.
+    StepCollision checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step, float margin) const;
     // True when an obstacle touches the box spanned by the two points.
     bool checkCollisionTwoPoint(eng::Vec2 a, eng::Vec2 b) const;
     void createBullet(eng::Vec2 position, float direction, int bulletType, int shooterId);

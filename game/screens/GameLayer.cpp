@@ -30,6 +30,7 @@
 #include "screens/JoyStick.h"
 #include "screens/MainLayer.h"
 #include "screens/PropNode.h"
+#include "tables/PropTable.h"
 
 namespace vantorel {
 
@@ -300,7 +301,7 @@ void GameLayer::showProp(bool show) {
         int id = 0;
         bool repeated = true;
         while (repeated) {
-            id = eng::randomInt(PropNode::kPropCount);
+            id = eng::randomInt(kPropCount);
             repeated = false;
             for (std::size_t earlier = 0; earlier < slot; ++earlier)
                 repeated = repeated || propIds_[earlier] == id;

@@ -20,6 +20,7 @@
 #include "battle/FoodSprite.h"
 #include "battle/GameMap.h"
 #include "battle/SpriteManager.h"
+#include "battle/Tuning.h"
 #include "data/DataManager.h"
 #include "engine/animation/AnimationRegistry.h"
 #include "engine/animation/Armature.h"
@@ -115,7 +116,7 @@ class ArcherTest : public EngineTest {
         archer->setMap(map_.get());
         archer->setIsAI(computer);
         if (!computer)
-            archer->setSpeedRate(5.25f);
+            archer->setSpeedRate(tuning::kPlayerSpeed);
         map_->addChild(archer, computer ? 99 : 100);
         return archer;
     }

@@ -133,15 +133,18 @@ TEST_F(PropTest, WalkingThroughObstaclesStillStopsAtTheEdges) {
     addObstacle(500, 500, 100, 100);
     ArcherSprite* me = player();
     me->setPosition({470, 550});
-    EXPECT_EQ(registry->checkCollisionZhangai(me, {5, 0}, 30), 2);
+    EXPECT_EQ(registry->checkCollisionZhangai(me, {5, 0}, 30),
+              (StepCollision{Blocker::Obstacle, Blocker::None}));
     registry->getProp(7);
-    EXPECT_EQ(registry->checkCollisionZhangai(me, {5, 0}, 30), 4);
+    EXPECT_TRUE(registry->checkCollisionZhangai(me, {5, 0}, 30).isFree());
     for (eng::Vec2 from : {eng::Vec2{35, 1000}, eng::Vec2{2773, 1000}}) {
         me->setPosition(from);
-        EXPECT_EQ(registry->checkCollisionZhangai(me, {from.x < 100 ? -5.0f : 5.0f, 0}, 30), 2);
+        EXPECT_EQ(registry->checkCollisionZhangai(me, {from.x < 100 ? -5.0f : 5.0f, 0}, 30),
+                  (StepCollision{Blocker::Edge, Blocker::None}));
     }
     me->setPosition({1000, 35});
-    EXPECT_EQ(registry->checkCollisionZhangai(me, {0, -5}, 30), 1);
+    EXPECT_EQ(registry->checkCollisionZhangai(me, {0, -5}, 30),
+              (StepCollision{Blocker::None, Blocker::Edge}));
 }
 
 TEST_F(PropTest, ResurrectionEndsTheEffectsButKeepsTheArrowTypeAndHearts) {
