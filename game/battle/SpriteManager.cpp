@@ -14,6 +14,7 @@
 #include "engine/platform/Random.h"
 #include "engine/sprite/SpriteBatch.h"
 #include "tables/ArrowTypeTable.h"
+#include "tables/SkinTable.h"
 
 namespace vantorel {
 
@@ -25,8 +26,6 @@ constexpr float kSpawnSpan = 2708.0f;  // spawn coordinates lie in [50, 2758)
 // The map is checked for free space when it loads, so this only trips on content whose free
 // space is too small to hit by chance; stopping with a message beats freezing the game.
 constexpr int kMaxPointDraws = 100000;
-
-constexpr int kComputerSkinCount = 4;
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 
 #include "data/BulletData.h"
 #include "data/FigureData.h"
+#include "tables/ItemTable.h"
+#include "tables/SkinTable.h"
 
 namespace vantorel {
 
@@ -82,8 +84,8 @@ class DataManager {
     int getRandomAINameIndex();
 
     static constexpr int kNameCount = 15;
-    static constexpr int kItemTypes = 2;
-    static constexpr int kSkinTypes = 5;
+    static constexpr int kItemTypes = kItemTypeCount;
+    static constexpr int kSkinTypes = kSkinCount;
 
   private:
     DataManager();
