@@ -201,6 +201,7 @@ void ArcherSprite::initArcherSprite(eng::Vec2 position, int archerType, int name
     const FigureData figure = DataManager::getInstance().getFigureDataByArcherType(archerType);
     maxHp_ = figure.hp;
     hp_ = static_cast<float>(figure.hp);
+    // The row's "speed" is ignored by design: every archer moves by the tuning numbers.
     speedRate_ = tuning::kComputerSpeed;
 
     if (eng::RefPtr<eng::ProgressBar> bar =

@@ -45,6 +45,7 @@ void BulletSprite::initBulletSprite(float direction, int bulletType, int archerI
 }
 
 void BulletSprite::initData(int bulletType) {
+    // The row's "attspeed" is ignored by design: flying arrows move tuning::kArrowStep a frame.
     const BulletData data = DataManager::getInstance().getBulletDataByBulletType(bulletType);
     damage_ = data.att;
     range_ = data.attdis;
