@@ -8,12 +8,6 @@
 
 namespace gen {
 
-void writeArcherContent(Output& out) {
-    writeArchers(out);
-    writeArrowEffects(out);
-    writeEatEffects(out);
-}
-
 void ArmatureContent::write(Output& out) const {
     AtlasBuilder atlasBuilder;
     for (const auto& [name, picture] : frames)

@@ -240,12 +240,14 @@ void writeShopPictures(Output& out) {
     });
 }
 
-void writeGiftPictures(Output& out) {
+void writeGiftButtons(Output& out) {
     writePlain(out, "gift_close_small.png", closeButton(46));
     writePlain(out, "gift_close_big.png", closeButton(64));
-    for (const vantorel::GiftPackRow& pack : vantorel::kGiftPacks)
-        writeWorded(out, "gift_" + std::to_string(pack.id) + ".png",
-                    [&pack](Lang l) { return giftPicture(pack, l); });
+}
+
+void writeGiftPicture(Output& out, const vantorel::GiftPackRow& pack) {
+    writeWorded(out, "gift_" + std::to_string(pack.id) + ".png",
+                [&pack](Lang l) { return giftPicture(pack, l); });
 }
 
 }  // namespace gen::ui
