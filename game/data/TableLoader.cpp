@@ -56,12 +56,13 @@ const rapidjson::Value* findTableArray(std::string_view fileName, const char* me
         eng::reportContentError(describeFile(fileName), "the top level is not an object");
         return nullptr;
     }
-    if (!document.HasMember(member) || !document[member].IsArray()) {
+    auto found = document.FindMember(member);
+    if (found == document.MemberEnd() || !found->value.IsArray()) {
         eng::reportContentError(describeFile(fileName),
                                 std::string("no array \"") + member + "\" at the top level");
         return nullptr;
     }
-    return &document[member];
+    return &found->value;
 }
 
 // Each reader overwrites `field` only when the member is present; a present member of the

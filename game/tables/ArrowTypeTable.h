@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 
+#include "tables/RowOrder.h"
+
 namespace vantorel {
 
 enum class ArrowMotion {
@@ -53,13 +55,6 @@ constexpr const ArrowTypeRow& arrowTypeRow(int id) {
                                            : kUnknownArrowType;
 }
 
-static_assert(
-    [] {
-        for (int i = 0; i < kArrowTypeCount; ++i)
-            if (kArrowTypes[static_cast<std::size_t>(i)].id != i)
-                return false;
-        return true;
-    }(),
-    "arrow type rows are listed in id order");
+static_assert(idsInOrder(kArrowTypes), "arrow type rows are listed in id order");
 
 }  // namespace vantorel

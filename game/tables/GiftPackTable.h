@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "tables/ItemTable.h"
+#include "tables/RowOrder.h"
 
 namespace vantorel {
 
@@ -56,15 +57,14 @@ constexpr bool isSkinPack(int id) {
     return row && row->grant == GiftGrant::SkinAndItems;
 }
 
+static_assert(idsInOrder(kGiftPacks), "gift packs are listed in id order");
 static_assert(
     [] {
-        for (int i = 0; i < kGiftPackCount; ++i) {
-            const GiftPackRow& row = kGiftPacks[static_cast<std::size_t>(i)];
-            if (row.id != i || (row.grant == GiftGrant::SkinAndItems && row.skin != row.id))
+        for (const GiftPackRow& row : kGiftPacks)
+            if (row.grant == GiftGrant::SkinAndItems && row.skin != row.id)
                 return false;
-        }
         return true;
     }(),
-    "gift packs are listed in id order, and the shop opens pack <skin> for a skin");
+    "the shop opens pack <skin> for a skin, so a skin pack's skin is its own id");
 
 }  // namespace vantorel

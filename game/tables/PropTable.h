@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 
+#include "tables/RowOrder.h"
+
 namespace vantorel {
 
 // What picking a prop does to the player's archer.
@@ -60,13 +62,6 @@ constexpr const PropRow* findProp(int id) {
     return id >= 0 && id < kPropCount ? &kProps[static_cast<std::size_t>(id)] : nullptr;
 }
 
-static_assert(
-    [] {
-        for (int i = 0; i < kPropCount; ++i)
-            if (kProps[static_cast<std::size_t>(i)].id != i)
-                return false;
-        return true;
-    }(),
-    "prop rows are listed in id order");
+static_assert(idsInOrder(kProps), "prop rows are listed in id order");
 
 }  // namespace vantorel

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 
+#include "tables/RowOrder.h"
+
 namespace vantorel {
 
 struct SkinRow {
@@ -33,15 +35,14 @@ inline constexpr int kComputerSkinCount = [] {
     return n;
 }();
 
+static_assert(idsInOrder(kSkins, 1), "skins are listed by id from 1");
 static_assert(
     [] {
-        for (int i = 0; i < kSkinCount; ++i) {
-            const SkinRow& row = kSkins[static_cast<std::size_t>(i)];
-            if (row.id != i + 1 || (i >= kComputerSkinCount && row.wornByComputers))
+        for (int i = kComputerSkinCount; i < kSkinCount; ++i)
+            if (kSkins[static_cast<std::size_t>(i)].wornByComputers)
                 return false;
-        }
         return true;
     }(),
-    "skins are listed by id, the computers' skins first");
+    "the computers' skins come first");
 
 }  // namespace vantorel
