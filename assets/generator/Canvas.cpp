@@ -62,7 +62,7 @@ namespace {
 
 // The tests run in float; a box is answered only when it stays this far (in pixels) from an
 // edge, far more than their rounding, so an answer never disagrees with the test.
-constexpr double kSlack = 1e-3;
+constexpr double kSlack = kBoxSlack;
 
 double sq(double v) {
     return v * v;
