@@ -123,7 +123,7 @@ std::pair<PropEffect, int> observedEffect(const ArcherState& before, const Arche
 
 // The generator draws each icon from its row's effect; here the registry's effect is held to
 // the same row, so an icon always shows what its prop does.
-TEST_F(PropTest, EveryPropDoesWhatItsRowAndItsIconSay) {
+TEST_F(PropTest, EveryPropDoesWhatItsRowSays) {
     for (const PropRow& row : kProps) {
         SCOPED_TRACE(row.description);
         endMatch();
