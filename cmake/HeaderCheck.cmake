@@ -5,6 +5,10 @@ file(GLOB_RECURSE CHECKED_HEADERS CONFIGURE_DEPENDS
      ${CMAKE_CURRENT_SOURCE_DIR}/engine/*.h ${CMAKE_CURRENT_SOURCE_DIR}/game/*.h
      ${CMAKE_CURRENT_SOURCE_DIR}/assets/generator/*.h ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h
      ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.h)
+# The JNI glue needs a JDK's headers; without them it is not built, nor checked here.
+if(NOT JNI_FOUND)
+  list(FILTER CHECKED_HEADERS EXCLUDE REGEX "/game/jni/")
+endif()
 set(HEADER_CHECK_SOURCES)
 foreach(header IN LISTS CHECKED_HEADERS)
   file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${header})
@@ -19,6 +23,9 @@ target_link_libraries(vantorel_header_check PRIVATE vantorel_game vantorel_engin
 if(TARGET benchmark::benchmark)
   target_link_libraries(vantorel_header_check PRIVATE benchmark::benchmark)
 endif()
-add_custom_target(headers DEPENDS vantorel_header_check)
+if(JNI_FOUND)
+  target_include_directories(vantorel_header_check SYSTEM PRIVATE ${JNI_INCLUDE_DIRS})
+endif()
 target_compile_definitions(vantorel_header_check PRIVATE VANTOREL_TEST_DATA_DIR="${VANTOREL_TEST_DATA_DIR}"
                                                          VANTOREL_CONTENT_DIR="${VANTOREL_CONTENT_DIR}")
+add_custom_target(headers DEPENDS vantorel_header_check)
