@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build test asan bench run install format clean
+.PHONY: deps configure build test headers clang asan bench run install format clean
 
 deps:
 	@tools/install-deps.sh
@@ -17,6 +17,14 @@ build: configure
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# Every header compiled on its own.
+headers: configure
+	@cmake --build --preset $(PRESET) --target headers -j $(JOBS)
+
+# The same build and suite with clang.
+clang:
+	@$(MAKE) --no-print-directory test PRESET=clang
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
