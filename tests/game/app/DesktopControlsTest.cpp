@@ -225,8 +225,9 @@ TEST_F(DesktopControlsTest, NumberKeysPickAPropWhileTheChoiceIsShownAndUseItemsO
         key(digit, false);
         EXPECT_TRUE(battle->getPropNode(slot)->getIsChosen());
         for (int other = 0; other < 3; ++other) {
-            if (other != slot)
+            if (other != slot) {
                 EXPECT_FALSE(battle->getPropNode(other)->getIsChosen());
+            }
         }
         EXPECT_FALSE(panel->isVisible());
         EXPECT_FALSE(battle->getIsPause()) << "the same press used no item";
