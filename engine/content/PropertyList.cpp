@@ -20,8 +20,17 @@ int lineOf(std::string_view text, std::ptrdiff_t offset) {
     return line;
 }
 
-bool readValue(const pugi::xml_node& node, Value& out, std::string& error) {
+// The reader recurses per level; a real atlas or particle file nests three or four deep.
+constexpr int kMaxDepth = 64;
+
+bool readValue(const pugi::xml_node& node, Value& out, std::string& error, int depth,
+               std::string_view xml) {
     const char* name = node.name();
+    if (depth > kMaxDepth) {
+        error = "line " + std::to_string(lineOf(xml, node.offset_debug())) +
+                ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
     if (std::strcmp(name, "dict") == 0) {
         ValueMap map;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -40,7 +49,7 @@ bool readValue(const pugi::xml_node& node, Value& out, std::string& error) {
                 return false;
             }
             Value value;
-            if (!readValue(valueNode, value, error))
+            if (!readValue(valueNode, value, error, depth + 1, xml))
                 return false;
             map[key] = std::move(value);
             child = valueNode;
@@ -54,7 +63,7 @@ bool readValue(const pugi::xml_node& node, Value& out, std::string& error) {
             if (child.type() != pugi::node_element)
                 continue;
             Value value;
-            if (!readValue(child, value, error))
+            if (!readValue(child, value, error, depth + 1, xml))
                 return false;
             items.push_back(std::move(value));
         }
@@ -104,7 +113,7 @@ PropertyListResult parsePropertyList(std::string_view xml) {
         result.error = "empty <plist>";
         return result;
     }
-    if (!readValue(top, result.root, result.error))
+    if (!readValue(top, result.root, result.error, 1, xml))
         result.root = Value();
     return result;
 }

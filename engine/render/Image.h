@@ -20,7 +20,13 @@ struct Image {
 using ImageDecoder =
     std::function<bool(std::span<const std::uint8_t> bytes, Image& out, std::string& error)>;
 
+// The largest picture the game will decode. The biggest real one is the 960 x 540 menu
+// background; the bound keeps a header that lies about its size from costing gigabytes
+// (4096 x 4096 RGBA is 64 MiB).
+constexpr int kMaxImageSide = 4096;
+
 void setImageDecoder(ImageDecoder decoder);
+// Checks the size the PNG header claims against kMaxImageSide before the decoder allocates.
 bool decodeImage(std::span<const std::uint8_t> bytes, Image& out, std::string& error);
 
 }  // namespace eng
