@@ -140,15 +140,17 @@ bool writeAll(FileSystem& files, int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Like mkdir -p; false with errno set when a folder could not be made.
+// Like mkdir -p, but the usual case (the folder exists) costs one call; false with errno set
+// when a folder could not be made.
 bool createFolders(FileSystem& files, const std::string& dir) {
-    for (std::size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
-        const std::string prefix = dir.substr(0, end);
-        if (!prefix.empty() && files.mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
-            return false;
-        if (end == std::string::npos)
-            return true;
-    }
+    if (files.mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    const std::string parent = std::filesystem::path(dir).parent_path().string();
+    if (parent.empty() || parent == dir || !createFolders(files, parent))
+        return false;
+    return files.mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
 // A temporary is named after the process writing it. One whose process is gone is a leftover

@@ -21,35 +21,12 @@
 
 #include <rapidjson/document.h>
 
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/platform/SettingsStoreFixture.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every test works in its own temporary profile folder; the environment points there too, so
-// nothing can reach the player's real profile.
-class SettingsStoreTest : public ::testing::Test {
-  protected:
-    std::string folder() const { return tmp_ / "profile"; }
-    std::string path() const { return folder() + "/settings.json"; }
-
-    // Lines of the settings log that mention the settings file by its full path.
-    static int reportsAbout(const test::LogCapture& log, const std::string& fullPath) {
-        int count = 0;
-        for (const test::LogLine& line : log.lines) {
-            if (line.priority == LogPriority::Error &&
-                line.text.find(fullPath) != std::string::npos) {
-                ++count;
-            }
-        }
-        return count;
-    }
-
-    test::TempDir tmp_;
-    test::ScopedEnv profileEnv_{"VANTOREL_PROFILE_DIR", tmp_.path().c_str()};
-};
 
 TEST_F(SettingsStoreTest, AbsentKeysAndKeysOfAnotherTypeGiveTheDefault) {
     test::writeFile(path(), R"({"flag": 1, "count": true, "big": 5000000000, "ratio": 1.5,
@@ -162,19 +139,6 @@ TEST_F(SettingsStoreTest, RepeatedCorruptionNeverOverwritesAnEarlierCopy) {
     EXPECT_EQ(contents,
               (std::vector<std::string>{"first broken {", "second broken {", "third broken {"}));
     EXPECT_EQ(reportsAbout(log, path()), 3);
-}
-
-TEST_F(SettingsStoreTest, AFolderInTheWayOfTheFileIsMovedAsideToo) {
-    test::writeFile(path() + "/note.txt", "not a settings file");
-    test::LogCapture log;
-    SettingsStore store(path());
-    EXPECT_EQ(store.getIntegerForKey("score", 7), 7);
-    const auto moved = test::filesStartingWith(folder(), "settings.json.corrupt-");
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(test::readFile(folder() + '/' + moved[0] + "/note.txt"), "not a settings file");
-    EXPECT_EQ(reportsAbout(log, path()), 1);
-    store.setIntegerForKey("score", 8);
-    EXPECT_EQ(SettingsStore(path()).getIntegerForKey("score", 7), 8);
 }
 
 TEST_F(SettingsStoreTest, OnlyOldLeftoverTemporariesAreCleanedAndNoneAreRead) {
