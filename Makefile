@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test asan bench run format clean
+.PHONY: deps configure build test asan bench run format clean crash-test
 
 deps:
 	@tools/install-deps.sh
@@ -18,6 +18,12 @@ test: build
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# The settings store killed at random moments mid-save, 10,000 times (make test kills it 200).
+KILLS ?= 10000
+crash-test: build
+	@VANTOREL_KILL_ROUNDS=$(KILLS) build/$(PRESET)/vantorel_tests \
+		--gtest_filter='SettingsStoreTest.SurvivesKillDuringWrites:SettingsStoreTest.AKillRightAfterEverySaveCallLeavesOldOrNew'
 
 bench: build
 	@build/$(PRESET)/vantorel_bench

@@ -311,7 +311,9 @@ RefPtr<Node> Builder::createDigits(Current& c) {
         glyph.reset();
     }
     if (!charMap || !glyph) {
-        report(c, "digits need \"charMap\" and \"glyphSize\"; built as a plain node");
+        // A glyph size that was there but wrong has had its report.
+        if (!charMap || !find(c, "glyphSize"))
+            report(c, "digits need \"charMap\" and \"glyphSize\"; built as a plain node");
         return Node::create();
     }
     RefPtr<DigitLabel> label =

@@ -43,6 +43,11 @@ TEST_F(ArmatureContentTest, BrokenDescriptionsYieldNothingAndOneReportNamingTheF
         {"short", withAnimations(R"({"frames": 2, "bones": {"a": [{"frame": 2}]}})"),
          "short.ExportJson: animation 0: \"frames\" 2 leaves out its key at frame 2"},
         {"fps", withAnimations(R"({"fps": 0})"), "fps.ExportJson: animation 0: \"fps\" must be"},
+        // The frame after the last key used to overflow.
+        {"endless", withAnimations(R"({"bones": {"a": [{"frame": 2147483647}]}})"),
+         "endless.ExportJson: animation 0, bone \"a\", key 0: needs a \"frame\" from 0 to 86400"},
+        {"toolong", withAnimations(R"({"frames": 2147483647})"),
+         "toolong.ExportJson: animation 0: \"frames\" must be at most 86401"},
     };
     for (const Case& c : cases) {
         const std::string file = std::string(c.stem) + ".ExportJson";

@@ -44,3 +44,15 @@ TEST(PropertyListTest, ReportsWhatIsWrongAndWhere) {
             << c.xml << " gave: " << result.error;
     }
 }
+
+TEST(PropertyListTest, DeepNestingIsAnErrorNotAStackOverflow) {
+    std::string xml = "<plist>\n";
+    for (int i = 0; i < 50000; ++i)
+        xml += "<array>";
+    for (int i = 0; i < 50000; ++i)
+        xml += "</array>";
+    xml += "</plist>";
+    const PropertyListResult result = parsePropertyList(xml);
+    EXPECT_EQ(result.error, "line 2: nested deeper than 64 levels");
+    EXPECT_EQ(result.root.getType(), Value::Type::Null);
+}

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -230,8 +232,12 @@ TEST_F(SettingsWriteFailureTest, FolderCannotBeCreated) {
 
 // A child rewrites the store as fast as it can and is killed at a random moment, again and
 // again. After every kill the file must parse and hold a state the child really wrote.
-// The child sets, for step i: a = i, then b = 2i, then odd = i % 2, one write each.
+// The child sets, for step i: a = i, then b = 2i, then odd = i % 2, one write each, and then
+// acknowledges step i through a pipe; the file's a is the last acknowledged step or the one in
+// flight. $VANTOREL_KILL_ROUNDS sets the number of kills (make crash-test runs 10,000).
 TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
+    const char* roundsText = std::getenv("VANTOREL_KILL_ROUNDS");
+    const int rounds = roundsText != nullptr ? std::atoi(roundsText) : 200;
     {
         SettingsStore store(path());
         store.setIntegerForKey("a", 0);
@@ -239,7 +245,7 @@ TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
         store.setBoolForKey("odd", false);
     }
     const pid_t parent = ::getpid();
-    const auto runChild = [&] {
+    const auto runChild = [&](int ackFd) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test run
         if (::getppid() != parent)
             ::_exit(1);
@@ -255,6 +261,8 @@ TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
             store.setIntegerForKey("a", i);
             store.setIntegerForKey("b", 2 * i);
             store.setBoolForKey("odd", i % 2 == 1);
+            if (::write(ackFd, &i, sizeof i) != sizeof i)
+                ::_exit(3);
         }
         ::_exit(0);
     };
@@ -263,17 +271,27 @@ TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
     std::uniform_int_distribution<int> delayMicros(20, 4000);
     int lastA = 0;
     int killsAfterProgress = 0;
-    for (int iteration = 0; iteration < 200; ++iteration) {
+    int killsInFlight = 0;
+    for (int iteration = 0; iteration < rounds; ++iteration) {
+        int acks[2];
+        ASSERT_EQ(::pipe(acks), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0) << std::strerror(errno);
-        if (pid == 0)
-            runChild();
+        if (pid == 0) {
+            ::close(acks[0]);
+            runChild(acks[1]);
+        }
+        ::close(acks[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child ended by itself, status " << status;
+        int acked = lastA;
+        for (int step = 0; ::read(acks[0], &step, sizeof step) == sizeof step;)
+            acked = step;
+        ::close(acks[0]);
 
         const std::optional<std::string> text = test::readFile(path());
         ASSERT_TRUE(text.has_value()) << "file missing after kill " << iteration;
@@ -287,22 +305,29 @@ TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
         const int a = doc["a"].GetInt();
         const int b = doc["b"].GetInt();
         const bool odd = doc["odd"].GetBool();
-        ASSERT_GE(a, lastA) << "went back in time: " << *text;
+        ASSERT_TRUE(a == acked || a == acked + 1)
+            << "acknowledged step " << acked << " but the file holds " << *text;
         if (b != 2 * a) {  // killed between setting a and b: the rest is from step a - 1
             ASSERT_EQ(b, 2 * (a - 1)) << *text;
             ASSERT_EQ(odd, (a - 1) % 2 == 1) << *text;
         }
         if (a > lastA)
             ++killsAfterProgress;
+        if (a == acked + 1)
+            ++killsInFlight;
         lastA = a;
     }
     // Without progress the kills never landed during writes and the test proved nothing.
     EXPECT_GT(killsAfterProgress, 0);
     EXPECT_TRUE(test::filesStartingWith(folder(), "settings.json.corrupt-").empty());
+    std::printf("%d kills, %d during progress, %d with a step in flight\n", rounds,
+                killsAfterProgress, killsInFlight);
 
     test::LogCapture log;
     SettingsStore store(path());
     EXPECT_EQ(store.getIntegerForKey("a", -1), lastA);
+    // The killed children's temporaries are gone once a store has loaded.
+    EXPECT_TRUE(test::filesStartingWith(folder(), "settings.json.tmp-").empty());
     store.setIntegerForKey("a", lastA + 1);
     EXPECT_EQ(SettingsStore(path()).getIntegerForKey("a", -1), lastA + 1);
     EXPECT_TRUE(log.lines.empty());

@@ -214,6 +214,10 @@ TEST_F(LayoutLoaderTest, TheDocumentedExampleLoadsCleanly) {
 }
 
 TEST_F(LayoutLoaderTest, UnreadableFilesAreReportedAndYieldNothing) {
+    // The builder recurses per level of children, so nesting is bounded before it runs.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "{\"children\":[";
     struct Case {
         const char* file;
         const char* text;  // null: no such file
@@ -226,6 +230,7 @@ TEST_F(LayoutLoaderTest, UnreadableFilesAreReportedAndYieldNothing) {
         {"Cut.csb", "{ \"children\": [ {\"name\": \"a\"}, ", "Cut.csb: line 1, column 32"},
         {"Empty.csb", "", "Empty.csb: line 1, column 1: The document is empty"},
         {"List.csb", "[ {\"name\": \"a\"} ]", "List.csb: a layout is one JSON object"},
+        {"Deep.csb", deep.c_str(), "Deep.csb: line 1, column 833: nested deeper than 128 levels"},
     };
     for (const Case& c : cases) {
         if (c.text)
@@ -295,6 +300,10 @@ TEST_F(LayoutLoaderTest, BadNodesAreReportedOnceAndTheRestIsBuilt) {
              ASSERT_TRUE(d);
              EXPECT_EQ(typeid(*d), typeid(Node));
          }},
+        {"a glyph size beyond any picture",  // 4e10 used to reach an int conversion
+         R"({ "kind": "digits", "name": "d", "charMap": "img/digits.png", "glyphSize": [4e10, 12] })",
+         R"(node "root/d": "glyphSize" must be two whole numbers [width, height] from 1 to 4096)",
+         [](Node* root) { EXPECT_EQ(typeid(*findByName(root, "d")), typeid(Node)); }},
         {"a tint with alpha", R"({ "kind": "image", "name": "i", "color": [1, 2, 3, 4] })",
          R"(node "root/i": "color" must be [r, g, b])",
          [](Node* root) { EXPECT_EQ(findByName(root, "i")->getColor(), colors::White); }},

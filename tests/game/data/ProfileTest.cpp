@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -164,6 +165,25 @@ TEST_F(ProfileTest, SetDaojuNumAddsToOneItemAndNeverClamps) {
     data.setDaojuNum(2, -2);
     EXPECT_EQ(data.getDaojuNum(2), -1);
     EXPECT_EQ(storedInt("daoju_num_2", 0), -1);
+}
+
+// An edited (or very long-lived) profile near the ends of int: a gift of five items, one more
+// match or one more match's kills stop at the limit instead of wrapping to a negative count.
+TEST_F(ProfileTest, CountsNearTheLimitSaturate) {
+    writeProfile(R"({"daoju_num_1": 2147483645, "daoju_num_2": -2147483647,
+                     "playTimes": 2147483647, "totalKillNum": 2147483640, "nameIndex": 2147483647})");
+    DataManager& data = DataManager::getInstance();
+    data.grantGiftPack(6);  // five heart refills
+    EXPECT_EQ(data.getDaojuNum(1), INT_MAX);
+    EXPECT_EQ(storedInt("daoju_num_1", 0), INT_MAX);
+    data.setDaojuNum(2, -5);
+    EXPECT_EQ(data.getDaojuNum(2), INT_MIN);
+    data.addPlayTimes();
+    EXPECT_EQ(data.getPlayTimes(), INT_MAX);
+    data.setTotalKillNum(20);
+    EXPECT_EQ(data.getTotalKillNum(), INT_MAX);
+    EXPECT_EQ(storedInt("totalKillNum", 0), INT_MAX);
+    EXPECT_EQ(data.getRandomNameIndex(), 1);
 }
 
 TEST_F(ProfileTest, UnknownItemAndSkinTypesAreRefusedQuietly) {
