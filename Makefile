@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test asan bench run format clean crash-test
+.PHONY: deps configure build test asan bench run format clean crash-test fuzz
 
 deps:
 	@tools/install-deps.sh
@@ -24,6 +24,14 @@ KILLS ?= 10000
 crash-test: build
 	@VANTOREL_KILL_ROUNDS=$(KILLS) build/$(PRESET)/vantorel_tests \
 		--gtest_filter='SettingsStoreTest.SurvivesKillDuringWrites:SettingsStoreTest.AKillRightAfterEverySaveCallLeavesOldOrNew'
+
+# Each libFuzzer target (clang, ASan and UBSan) for FUZZ_SECONDS; make test replays the corpora.
+FUZZ_SECONDS ?= 60
+FUZZ_READERS ?= tables tmx layout plist animation settings png
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_READERS))
+	@tools/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_READERS)
 
 bench: build
 	@build/$(PRESET)/vantorel_bench
