@@ -28,14 +28,22 @@ std::string makeFolder() {
         throw std::runtime_error("mkdtemp failed");
     // The profile goes there too, so no target touches the player's.
     ::setenv("VANTOREL_PROFILE_DIR", (pattern + "/profile").c_str(), 1);
-    std::atexit([] { std::filesystem::remove_all(inputFolder()); });
     return pattern;
 }
+
+// Removes the folder when the process ends.
+struct Folder {
+    std::string path;
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
 
 }  // namespace
 
 const std::string& inputFolder() {
-    static const std::string folder = [] {
+    static const Folder folder{[] {
         std::string made = makeFolder();
         eng::setLogSink([](eng::LogPriority, std::string_view, std::string_view) {});
         eng::FileUtils& files = eng::FileUtils::getInstance();
@@ -44,8 +52,8 @@ const std::string& inputFolder() {
                                                                     : VANTOREL_CONTENT_DIR);
         files.setSearchPaths({made, "data", "img", "ui", "figure", "effect", "map"});
         return made;
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 std::string useInput(const std::string& name, const std::uint8_t* data, std::size_t size) {

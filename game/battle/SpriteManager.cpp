@@ -33,6 +33,9 @@ constexpr int kPlayerOnlyBulletType = 4;
 
 SpriteManager* SpriteManager::spriteManager = nullptr;
 
+SpriteManager::SpriteManager() = default;
+SpriteManager::~SpriteManager() = default;
+
 SpriteManager* SpriteManager::getInstance() {
     if (!spriteManager) {
         spriteManager = new SpriteManager();

@@ -92,7 +92,10 @@ class SpriteManager : public eng::Ref {
     // Tests lay out obstacles and pellets of their own on a populated match.
     friend struct SpriteManagerTestAccess;
 
-    SpriteManager() = default;
+    // Out of line: the lists' element types are only declared here, and clang instantiates
+    // their destructors wherever an inline constructor is seen.
+    SpriteManager();
+    ~SpriteManager() override;
 
     using FoodColumn = std::array<std::vector<eng::RefPtr<FoodSprite>>, battle::kCellCount>;
     std::array<FoodColumn, battle::kCellCount> foodGrid_;
