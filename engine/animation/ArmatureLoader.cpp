@@ -289,8 +289,7 @@ RefPtr<ArmatureData> loadArmatureData(const std::string& fileName) {
 
     rapidjson::Document document;
     if (const std::optional<JsonParseError> error = parseJson(*text, document)) {
-        reportContentError(path, "line " + std::to_string(error->position.line) + ", column " +
-                                     std::to_string(error->position.column) + ": " + error->what);
+        reportContentError(path, error->position, error->what);
         return nullptr;
     }
 

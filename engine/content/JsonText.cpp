@@ -1,7 +1,5 @@
 #include "engine/content/JsonText.h"
 
-#include <algorithm>
-
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
@@ -54,16 +52,6 @@ class DepthLimitedHandler {
 };
 
 }  // namespace
-
-TextPosition textPositionOf(std::string_view text, std::size_t offset) {
-    offset = std::min(offset, text.size());
-    TextPosition position;
-    const std::string_view before = text.substr(0, offset);
-    position.line += static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-    const std::size_t lineStart = before.rfind('\n');
-    position.column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
-    return position;
-}
 
 std::optional<JsonParseError> parseJson(std::string_view text, rapidjson::Document& document) {
     document.SetNull();

@@ -7,6 +7,8 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/content/ContentError.h"
+
 namespace eng {
 
 // Every JSON file the game reads (settings, tables, layouts, animations) goes through here, so
@@ -14,14 +16,6 @@ namespace eng {
 // nesting at parse time keeps a hostile file from exhausting the stack. No real file comes near:
 // the deepest layout nests about ten levels.
 constexpr int kMaxJsonDepth = 128;
-
-struct TextPosition {
-    std::size_t line = 1;    // from 1
-    std::size_t column = 1;  // from 1, in bytes
-};
-
-// Line and column of a byte offset into text.
-TextPosition textPositionOf(std::string_view text, std::size_t offset);
 
 struct JsonParseError {
     TextPosition position;

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,23 +13,17 @@ namespace eng {
 
 namespace {
 
-int lineOf(std::string_view text, std::ptrdiff_t offset) {
-    int line = 1;
-    for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(text.size()); ++i)
-        if (text[static_cast<std::size_t>(i)] == '\n')
-            ++line;
-    return line;
-}
-
 // The reader recurses per level; a real atlas or particle file nests three or four deep.
 constexpr int kMaxDepth = 64;
 
-bool readValue(const pugi::xml_node& node, Value& out, std::string& error, int depth,
-               std::string_view xml) {
+// Reads node into out; on failure says what is wrong in `error`, and where in `where`.
+bool readValue(const pugi::xml_node& node, Value& out, std::string& error, TextPosition& where,
+               int depth, std::string_view xml) {
     const char* name = node.name();
+    where = textPositionOf(
+        xml, static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0)));
     if (depth > kMaxDepth) {
-        error = "line " + std::to_string(lineOf(xml, node.offset_debug())) +
-                ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
     if (std::strcmp(name, "dict") == 0) {
@@ -49,7 +44,7 @@ bool readValue(const pugi::xml_node& node, Value& out, std::string& error, int d
                 return false;
             }
             Value value;
-            if (!readValue(valueNode, value, error, depth + 1, xml))
+            if (!readValue(valueNode, value, error, where, depth + 1, xml))
                 return false;
             map[key] = std::move(value);
             child = valueNode;
@@ -63,7 +58,7 @@ bool readValue(const pugi::xml_node& node, Value& out, std::string& error, int d
             if (child.type() != pugi::node_element)
                 continue;
             Value value;
-            if (!readValue(child, value, error, depth + 1, xml))
+            if (!readValue(child, value, error, where, depth + 1, xml))
                 return false;
             items.push_back(std::move(value));
         }
@@ -97,8 +92,8 @@ PropertyListResult parsePropertyList(std::string_view xml) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed) {
-        result.error =
-            "line " + std::to_string(lineOf(xml, parsed.offset)) + ": " + parsed.description();
+        result.error = parsed.description();
+        result.where = textPositionOf(xml, static_cast<std::size_t>(parsed.offset));
         return result;
     }
     pugi::xml_node plist = doc.child("plist");
@@ -113,7 +108,7 @@ PropertyListResult parsePropertyList(std::string_view xml) {
         result.error = "empty <plist>";
         return result;
     }
-    if (!readValue(top, result.root, result.error, 1, xml))
+    if (!readValue(top, result.root, result.error, result.where, 1, xml))
         result.root = Value();
     return result;
 }
@@ -126,7 +121,7 @@ std::optional<ValueMap> loadPropertyListDictionary(const std::string& name) {
     }
     PropertyListResult result = parsePropertyList(*text);
     if (!result.error.empty()) {
-        reportContentError(name, result.error);
+        reportContentError(name, result.where, result.error);
         return std::nullopt;
     }
     if (result.root.getType() != Value::Type::Map) {

@@ -481,9 +481,7 @@ void Builder::buildChildren(Current& c) {
 RefPtr<Node> loadLayoutFromString(const std::string& text, const std::string& fileName) {
     rapidjson::Document document;
     if (const std::optional<JsonParseError> error = parseJson(text, document)) {
-        reportContentError(fileName, "line " + std::to_string(error->position.line) + ", column " +
-                                         std::to_string(error->position.column) + ": " +
-                                         error->what);
+        reportContentError(fileName, error->position, error->what);
         return nullptr;
     }
     if (!document.IsObject()) {

@@ -22,9 +22,10 @@ std::string describeFile(std::string_view fileName) {
     return path.empty() ? std::string(fileName) : path;
 }
 
-void reportParseFailure(std::string_view fileName, const std::string& problem) {
+void reportParseFailure(std::string_view fileName, const std::string& problem,
+                        eng::TextPosition where = {}) {
     eng::logMessage(eng::LogPriority::Error, kLogTag, "解析出现错误");
-    eng::reportContentError(describeFile(fileName), problem);
+    eng::reportContentError(describeFile(fileName), where, problem);
 }
 
 // The array under `member`, or nullptr (already reported) when the file can't give one.
@@ -38,9 +39,7 @@ const rapidjson::Value* findTableArray(std::string_view fileName, const char* me
         return nullptr;
     }
     if (const std::optional<eng::JsonParseError> error = eng::parseJson(*text, document)) {
-        reportParseFailure(fileName, "not valid JSON: " + error->what + " (line " +
-                                         std::to_string(error->position.line) + ", column " +
-                                         std::to_string(error->position.column) + ")");
+        reportParseFailure(fileName, "not valid JSON: " + error->what, error->position);
         return nullptr;
     }
     if (!document.IsObject()) {

@@ -23,7 +23,7 @@ TEST_F(ArmatureContentTest, BrokenDescriptionsYieldNothingAndOneReportNamingTheF
     const Case cases[] = {
         {"ghost", "", "ghost.ExportJson: animation description not found"},
         {"broken", "{\n  \"bones\": [\n    {\"name\": \"a\",}\n  ]\n}",
-         "broken.ExportJson: line 3, column "},
+         "broken.ExportJson:3:"},
         {"list", "[1, 2]", "list.ExportJson: the top level is not an object"},
         {"noframe",
          R"({"atlases": ["parts.plist"], "bones": [{"name": "a", "displays": ["nowhere.png"]}],

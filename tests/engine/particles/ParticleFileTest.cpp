@@ -144,7 +144,7 @@ TEST_F(ParticleFileTest, BadContentIsReportedNamingTheFile) {
     broken.replace(broken.find("</real>\n  <key>lifetime<"), 7, "</integer>");
     for (const Case& c : {
              Case{"missing.plist", "", "fx/missing.plist: file not found"},
-             Case{"broken.plist", broken, "fx/broken.plist: line 7"},
+             Case{"broken.plist", broken, "fx/broken.plist:7:"},
              Case{"untextured.plist", withoutKey("texture"),
                   "fx/untextured.plist: particle description needs \"texture\""},
              // A later key wins, so this one points the effect at a picture that is not there.

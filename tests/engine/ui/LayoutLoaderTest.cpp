@@ -226,11 +226,11 @@ TEST_F(LayoutLoaderTest, UnreadableFilesAreReportedAndYieldNothing) {
     const Case cases[] = {
         {"Gone.csb", nullptr, "Gone.csb: layout file not found"},
         {"Broken.csb", "{\n  \"kind\": \"node\",\n  \"name\" \"x\"\n}",
-         "Broken.csb: line 3, column 10: Missing a colon"},
-        {"Cut.csb", "{ \"children\": [ {\"name\": \"a\"}, ", "Cut.csb: line 1, column 32"},
-        {"Empty.csb", "", "Empty.csb: line 1, column 1: The document is empty"},
+         "Broken.csb:3:10: Missing a colon"},
+        {"Cut.csb", "{ \"children\": [ {\"name\": \"a\"}, ", "Cut.csb:1:32: "},
+        {"Empty.csb", "", "Empty.csb:1:1: The document is empty"},
         {"List.csb", "[ {\"name\": \"a\"} ]", "List.csb: a layout is one JSON object"},
-        {"Deep.csb", deep.c_str(), "Deep.csb: line 1, column 833: nested deeper than 128 levels"},
+        {"Deep.csb", deep.c_str(), "Deep.csb:1:833: nested deeper than 128 levels"},
     };
     for (const Case& c : cases) {
         if (c.text)
