@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test asan bench run format clean crash-test fuzz
+.PHONY: deps configure build test asan bench run format clean crash-test fuzz soak determinism
 
 deps:
 	@tools/install-deps.sh
@@ -32,6 +32,17 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_READERS))
 	@tools/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_READERS)
+
+# Long runs: 1,000 matches in this build and 100 under ASan; the same recorded matches replayed
+# by the release, ASan and (when make fuzz has built it) clang builds.
+soak: build
+	@tools/soak.sh build/$(PRESET) 1000
+	@$(MAKE) --no-print-directory build PRESET=asan
+	@tools/soak.sh build/asan 100 50
+
+determinism: build
+	@$(MAKE) --no-print-directory build PRESET=asan
+	@tools/determinism-check.sh 20 build/default build/asan $(dir $(wildcard build/fuzz/vantorel))
 
 bench: build
 	@build/$(PRESET)/vantorel_bench

@@ -17,7 +17,9 @@
 #include "app/ScreenTouch.h"
 #include "app/TemporaryProfile.h"
 #include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/ProcessMemory.h"
 #include "screens/GameLayer.h"
 
 namespace vantorel {
@@ -135,8 +137,12 @@ int runAutoplayHeadless(const LaunchOptions& asked, std::ostream& out, std::ostr
         [&](const MatchResult& result) {
             progress.clear();
             out << formatMatchLine(result) << std::endl;
-            if (json.is_open())
-                json << formatMatchJson(result) << std::endl;
+            if (json.is_open()) {
+                MatchResult measured = result;
+                measured.liveObjects = eng::Ref::liveCount();
+                measured.residentKb = eng::residentMemoryKilobytes();
+                json << formatMatchJson(measured) << std::endl;
+            }
         },
         recorder.get());
     runner.addStepObserver(&session);
