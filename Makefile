@@ -27,7 +27,7 @@ crash-test: build
 
 # Each libFuzzer target (clang, ASan and UBSan) for FUZZ_SECONDS; make test replays the corpora.
 FUZZ_SECONDS ?= 60
-FUZZ_READERS ?= tables tmx layout plist animation settings png
+FUZZ_READERS ?= tables tmx layout plist animation settings png replay
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_READERS))

@@ -16,6 +16,7 @@ for reader in "$@"; do
   dict=""
   case $reader in
     tables|layout|animation|settings) dict="-dict=fuzz/dict/json.dict" ;;
+    replay) dict="-dict=fuzz/dict/replay.dict" ;;
     tmx|plist) dict="-dict=fuzz/dict/xml.dict" ;;
   esac
   log="$build/fuzz-$reader.log"
