@@ -1,7 +1,7 @@
 #!/bin/sh
 # Plays MATCHES autoplay matches back to back in one process and checks that nothing builds
-# up: the run ends cleanly (under ASan: no error, no leak), engine objects alive at the match
-# summaries do not grow from the first hundred matches to the last, and resident memory at the
+# up: the run ends cleanly (under ASan: no error, no leak), engine objects alive as a match
+# begins do not grow from the first hundred matches to the last, and resident memory at the
 # last match is within 1 % of that at match CHECKPOINT.
 #   tools/soak.sh BUILD_DIR MATCHES [CHECKPOINT]      (BUILD_DIR holds the vantorel program)
 set -u
@@ -26,12 +26,15 @@ rows = [json.loads(line) for line in open(sys.argv[1])]
 checkpoint = int(sys.argv[2])
 n = len(rows)
 window = max(1, min(100, n // 10))
-first = max(r["live_objects"] for r in rows[:window])
-last = max(r["live_objects"] for r in rows[-window:])
+# The count in the step each match began varies a little with the archers' skins; a leak of one
+# object every 50 matches would still lift the last window's mean by more than the allowance.
+first = sum(r["live_objects"] for r in rows[:window]) / window
+last = sum(r["live_objects"] for r in rows[-window:]) / window
+growth = (last - first) / first * 100 if first else 0.0
 print(f"soak: {n} matches, {sum(r['frames'] for r in rows)} frames, no crash")
-print(f"soak: engine objects alive at the summaries: at most {first} in matches 1-{window}, "
-      f"at most {last} in matches {n - window + 1}-{n}")
-ok = last <= first
+print(f"soak: engine objects alive as a match begins: {first:.1f} on average in matches "
+      f"1-{window}, {last:.1f} in matches {n - window + 1}-{n} ({growth:+.2f} %)")
+ok = growth < 0.5
 if n >= checkpoint:
     a = rows[checkpoint - 1]["resident_kb"]
     b = rows[-1]["resident_kb"]

@@ -26,7 +26,8 @@ using ImageDecoder =
 constexpr int kMaxImageSide = 4096;
 
 void setImageDecoder(ImageDecoder decoder);
-// Checks the size the PNG header claims against kMaxImageSide before the decoder allocates.
+// Checks the size a PNG's header claims against kMaxImageSide, and that its chunks fit the
+// file, before the decoder allocates or reads.
 bool decodeImage(std::span<const std::uint8_t> bytes, Image& out, std::string& error);
 
 }  // namespace eng

@@ -132,6 +132,9 @@ int runAutoplayHeadless(const LaunchOptions& asked, std::ostream& out, std::ostr
     }
 
     Progress progress(err, matches);
+    // Engine objects alive in the step a match began: its fresh battle and what outlives
+    // matches, the same every match unless something leaks.
+    std::size_t liveAtStart = 0;
     AutoplaySession session(
         AutoplaySession::Settings{matches, options.fireMode, seed},
         [&](const MatchResult& result) {
@@ -139,7 +142,7 @@ int runAutoplayHeadless(const LaunchOptions& asked, std::ostream& out, std::ostr
             out << formatMatchLine(result) << std::endl;
             if (json.is_open()) {
                 MatchResult measured = result;
-                measured.liveObjects = eng::Ref::liveCount();
+                measured.liveObjects = liveAtStart;
                 measured.residentKb = eng::residentMemoryKilobytes();
                 json << formatMatchJson(measured) << std::endl;
             }
@@ -169,6 +172,7 @@ int runAutoplayHeadless(const LaunchOptions& asked, std::ostream& out, std::ostr
         if (session.matchesStarted() != started) {
             started = session.matchesStarted();
             sinceStart = 0;
+            liveAtStart = eng::Ref::liveCount();
         }
         if (++sinceStart > kStepsPerMatchLimit) {
             err << "vantorel: autoplay is stuck in match " << started << "; giving up\n";

@@ -19,8 +19,8 @@ struct MatchResult {
     int level = 1;
     std::uint64_t frames = 0;  // fixed steps from the match's creation to its summary
     double wallSeconds = 0.0;
-    // At the summary, for long runs that look for leaks: engine objects alive and resident
-    // memory (0 when not measured).
+    // For long runs that look for leaks: engine objects alive in the step the match began, and
+    // resident memory at its summary (0 when not measured).
     std::size_t liveObjects = 0;
     long residentKb = 0;
 

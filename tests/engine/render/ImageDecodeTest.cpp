@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -24,17 +25,35 @@ void claimSize(std::vector<std::uint8_t>& png, std::uint32_t width, std::uint32_
     }
 }
 
-// The smallest thing that looks like a PNG: signature, IHDR, IEND (68 bytes with a data chunk).
+void appendChunk(std::vector<std::uint8_t>& png, const char* type,
+                 const std::vector<std::uint8_t>& data) {
+    const auto length = static_cast<std::uint32_t>(data.size());
+    for (int i = 0; i < 4; ++i)
+        png.push_back(static_cast<std::uint8_t>(length >> (24 - 8 * i)));
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    png.insert(png.end(), 4, 0);  // the CRC, which only the decoder checks
+}
+
+// The smallest thing that looks like a PNG: signature, IHDR, a token IDAT, IEND (68 bytes).
 std::vector<std::uint8_t> headerOnlyPng(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0,
-                                     13,   'I', 'H', 'D', 'R',  0,    0,    0,    0, 0, 0,
-                                     0,    0,   8,   6,   0,    0,    0,    0,    0, 0, 0};
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    appendChunk(png, "IHDR", {0, 0, 0, 0, 0, 0, 0, 0, 8, 6, 0, 0, 0});
     claimSize(png, width, height);
-    const std::uint8_t tail[] = {0, 0, 0, 11, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0,   0,  0,
-                                 0, 0, 0, 0,  0,   0,   0,   0,   0,    'I',  'E',  'N', 'D'};
-    png.insert(png.end(), std::begin(tail), std::end(tail));
-    png.resize(68, 0);
+    appendChunk(png, "IDAT", {0x78, 0x9C, 0x63, 0, 0, 0, 0, 0, 0, 0, 0});
+    appendChunk(png, "IEND", {});
     return png;
+}
+
+// The offset of the first chunk of that type.
+std::size_t chunkAt(const std::vector<std::uint8_t>& png, const char* type) {
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        if (std::equal(type, type + 4, png.begin() + static_cast<long>(at) + 4))
+            return at;
+        at += 12 + (std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                    std::size_t{png[at + 2]} << 8 | png[at + 3]);
+    }
+    return 0;
 }
 
 class ImageDecodeTest : public ::testing::Test {
@@ -42,18 +61,27 @@ class ImageDecodeTest : public ::testing::Test {
     ~ImageDecodeTest() override { setImageDecoder(nullptr); }
 };
 
-// A header that lies about the size is refused before the decoder runs, so it costs no more
-// than the bytes it came in (it used to cost 3.5 GB, and 16.8 GB on a real picture).
-TEST_F(ImageDecodeTest, ClaimedSizesBeyondTheLimitAreRefusedBeforeDecoding) {
+// A header that lies about the size, or chunks that don't fit the file, are refused before the
+// decoder runs, so they cost no more than the bytes they came in (a lying size used to cost
+// 3.5 GB, and 16.8 GB on a real picture).
+TEST_F(ImageDecodeTest, LyingHeadersAndChunksAreRefusedBeforeDecoding) {
     int decoderCalls = 0;
     setImageDecoder([&](std::span<const std::uint8_t>, Image&, std::string&) {
         ++decoderCalls;
         return false;
     });
-    std::vector<std::uint8_t> real =
+    const std::vector<std::uint8_t> picture =
         readBytes(std::string(VANTOREL_CONTENT_DIR) + "/ui/main_bg.png");
-    ASSERT_GT(real.size(), 24u);
+    ASSERT_GT(picture.size(), 24u);
+    std::vector<std::uint8_t> real = picture;
     claimSize(real, 65535, 65535);
+    // A chunk longer than the file used to send the decoder inflating for half a minute.
+    std::vector<std::uint8_t> overlong = picture;
+    const std::size_t idat = chunkAt(overlong, "IDAT");
+    ASSERT_GT(idat, 0u);
+    overlong[idat] = 0x7F;
+    std::vector<std::uint8_t> cut = picture;
+    cut.resize(cut.size() - 12);  // without IEND
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
