@@ -38,7 +38,7 @@ fuzz: deps
 soak: build
 	@tools/soak.sh build/$(PRESET) 1000
 	@$(MAKE) --no-print-directory build PRESET=asan
-	@tools/soak.sh build/asan 100 50
+	@tools/soak.sh build/asan 100 -
 
 determinism: build
 	@$(MAKE) --no-print-directory build PRESET=asan

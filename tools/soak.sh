@@ -4,6 +4,8 @@
 # begins do not grow from the first hundred matches to the last, and resident memory at the
 # last match is within 1 % of that at match CHECKPOINT.
 #   tools/soak.sh BUILD_DIR MATCHES [CHECKPOINT]      (BUILD_DIR holds the vantorel program)
+# CHECKPOINT "-" leaves memory unchecked: under ASan freed memory sits in its quarantine, so
+# resident memory grows by design there.
 set -u
 cd "$(dirname "$0")/.."
 build=$1
@@ -23,7 +25,7 @@ fi
 python3 - "$work/matches.json" "$checkpoint" <<'PY'
 import json, sys
 rows = [json.loads(line) for line in open(sys.argv[1])]
-checkpoint = int(sys.argv[2])
+checkpoint = int(sys.argv[2]) if sys.argv[2] != "-" else None
 n = len(rows)
 window = max(1, min(100, n // 10))
 # The count in the step each match began varies a little with the archers' skins; a leak of one
@@ -35,7 +37,7 @@ print(f"soak: {n} matches, {sum(r['frames'] for r in rows)} frames, no crash")
 print(f"soak: engine objects alive as a match begins: {first:.1f} on average in matches "
       f"1-{window}, {last:.1f} in matches {n - window + 1}-{n} ({growth:+.2f} %)")
 ok = growth < 0.5
-if n >= checkpoint:
+if checkpoint is not None and n >= checkpoint:
     a = rows[checkpoint - 1]["resident_kb"]
     b = rows[-1]["resident_kb"]
     change = (b - a) / a * 100
