@@ -2,24 +2,13 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <memory>
+#include <string>
 
-#include "app/AutoplaySession.h"
 #include "app/GameApplication.h"
-#include "app/InputRecorder.h"
-#include "app/MatchReport.h"
-#include "app/ReplayFile.h"
-#include "app/Replayer.h"
+#include "app/MatchRuns.h"
 #include "app/ScreenTouch.h"
-#include "app/TemporaryProfile.h"
 #include "engine/backends/headless/HeadlessRunner.h"
-#include "engine/base/Ref.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/ProcessMemory.h"
 #include "screens/GameLayer.h"
 
 namespace vantorel {
@@ -34,22 +23,6 @@ constexpr std::uint64_t kStepsPerMatchLimit = 60ull * 60 * 15;
 bool stopped(const std::atomic<bool>* stop) {
     return stop && stop->load();
 }
-
-// Where the run keeps its profile: the one asked for, else a temporary one ("" when none could
-// be made).
-struct ProfilePlace {
-    explicit ProfilePlace(LaunchOptions& options) {
-        if (options.profileDir) {
-            folder = *options.profileDir;
-        } else {
-            temporary = std::make_unique<TemporaryProfile>();
-            folder = temporary->folder();
-            options.profileDir = folder;
-        }
-    }
-    std::unique_ptr<TemporaryProfile> temporary;
-    std::string folder;
-};
 
 // One line per simulated minute on a terminal, written over itself.
 class Progress {
@@ -89,75 +62,31 @@ GameLayer* battleScreen() {
 
 }  // namespace
 
-int runAutoplayHeadless(const LaunchOptions& asked, std::ostream& out, std::ostream& err,
+int runAutoplayHeadless(const LaunchOptions& options, std::ostream& out, std::ostream& err,
                         const std::atomic<bool>* stop) {
-    LaunchOptions options = asked;
-    const ProfilePlace profile(options);
-    if (profile.folder.empty()) {
-        err << "vantorel: no temporary profile folder could be made\n";
+    MatchRun run;
+    std::string error;
+    if (!run.prepare(options, out, error)) {
+        err << "vantorel: " << error << '\n';
         return 1;
     }
-    const long seed = options.seed ? *options.seed : static_cast<long>(std::time(nullptr));
-    options.seed = seed;
-    const int matches = options.matches.value_or(1);
-
-    std::ofstream json;
-    if (options.json) {
-        json.open(*options.json, std::ios::trunc);
-        if (!json) {
-            err << "vantorel: " << *options.json << ": cannot be written\n";
-            return 1;
-        }
+    GameApplication* application = run.startGame(error);
+    if (!application) {
+        err << "vantorel: " << error << '\n';
+        return 1;
     }
-    const std::optional<std::string> profileBytes = readProfileFile(profile.folder);
-
-    GameApplication* application = startGame(options);
     eng::HeadlessRunner runner(*application);
-
-    std::unique_ptr<InputRecorder> recorder;
-    if (options.record) {
-        recorder = std::make_unique<InputRecorder>();
-        Recording header;
-        header.program = kProgramVersion;
-        header.seed = seed;
-        header.language = eng::getLanguageCode();
-        header.profile = profileBytes;
-        header.note = "autoplay matches " + std::to_string(matches) +
-                      (options.fireMode ? " fire-mode " + std::to_string(*options.fireMode) : "");
-        std::string error;
-        if (!recorder->open(*options.record, header, error)) {
-            err << "vantorel: " << error << '\n';
-            return 1;
-        }
-    }
-
-    Progress progress(err, matches);
-    // Engine objects alive in the step a match began: its fresh battle and what outlives
-    // matches, the same every match unless something leaks.
-    std::size_t liveAtStart = 0;
-    AutoplaySession session(
-        AutoplaySession::Settings{matches, options.fireMode, seed},
-        [&](const MatchResult& result) {
-            progress.clear();
-            out << formatMatchLine(result) << std::endl;
-            if (json.is_open()) {
-                MatchResult measured = result;
-                measured.liveObjects = liveAtStart;
-                measured.residentKb = eng::residentMemoryKilobytes();
-                json << formatMatchJson(measured) << std::endl;
-            }
-        },
-        recorder.get());
-    runner.addStepObserver(&session);
-
+    runner.addStepObserver(&run.observer());
     if (!runner.launch()) {
         err << "vantorel: the game did not launch\n";
         return 1;
     }
+    Progress progress(err, run.matchesAsked());
     int status = 0;
     std::uint64_t sinceStart = 0;
     int started = 0;
-    while (!session.isDone()) {
+    int reported = 0;
+    while (!run.isDone()) {
         if (stopped(stop)) {
             status = kInterrupted;
             break;
@@ -169,93 +98,58 @@ int runAutoplayHeadless(const LaunchOptions& asked, std::ostream& out, std::ostr
             status = 1;
             break;
         }
-        if (session.matchesStarted() != started) {
-            started = session.matchesStarted();
+        if (run.matchesStarted() != started) {
+            started = run.matchesStarted();
             sinceStart = 0;
-            liveAtStart = eng::Ref::liveCount();
+            run.matchBegan();
         }
         if (++sinceStart > kStepsPerMatchLimit) {
             err << "vantorel: autoplay is stuck in match " << started << "; giving up\n";
             status = 1;
             break;
         }
-        progress.step(session.matchesReported() + 1, battleScreen());
+        if (run.matchesReported() != reported) {
+            reported = run.matchesReported();
+            progress.clear();
+        }
+        progress.step(reported + 1, battleScreen());
     }
     progress.clear();
-    runner.removeStepObserver(&session);
-    if (recorder) {
-        std::string error;
-        if (!recorder->finish(error)) {
-            err << "vantorel: " << error << '\n';
-            status = status ? status : 1;
-        }
-    }
+    runner.removeStepObserver(&run.observer());
+    status = run.finish(status, err);
     if (status == kInterrupted)
-        err << "vantorel: interrupted after " << session.matchesReported() << " of " << matches
-            << " matches\n";
+        err << "vantorel: interrupted after " << run.matchesReported() << " of "
+            << run.matchesAsked() << " matches\n";
     return status;
 }
 
-int runReplayHeadless(const LaunchOptions& asked, std::ostream& out, std::ostream& err,
+int runReplayHeadless(const LaunchOptions& options, std::ostream& out, std::ostream& err,
                       const std::atomic<bool>* stop, const RendererAttacher& attachRenderer) {
+    ReplayRun run;
     std::string error;
-    const std::optional<Recording> recording = readRecording(*asked.replay, kProgramVersion, error);
-    if (!recording) {
+    if (!run.prepare(options, error)) {
         err << "vantorel: " << error << '\n';
         return 1;
     }
-    // The run starts where the recorded one did: its seed, its language, its profile, in a
-    // folder of its own so the player's profile is never touched.
-    LaunchOptions options = asked;
-    options.profileDir.reset();
-    const ProfilePlace profile(options);
-    if (profile.folder.empty() ||
-        (recording->profile && !writeProfileFile(profile.folder, *recording->profile))) {
-        err << "vantorel: no temporary profile folder could be made\n";
-        return 1;
-    }
-    options.seed = recording->seed;
-    options.language = recording->language;
-
-    GameApplication* application = startGame(options);
-    eng::HeadlessRunner runner(*application);
+    eng::HeadlessRunner runner(*run.startGame());
     if (!runner.launch()) {
         err << "vantorel: the game did not launch\n";
         return 1;
     }
     if (attachRenderer)
         attachRenderer(runner);
-    Replayer replayer(*recording);
-    runner.addStepObserver(&replayer);
-    while (!replayer.isFinished()) {
+    runner.addStepObserver(&run.observer());
+    while (!run.isFinished()) {
         if (stopped(stop)) {
-            runner.removeStepObserver(&replayer);
-            err << "vantorel: replay interrupted at frame " << replayer.framesPlayed() << '\n';
+            err << "vantorel: replay interrupted\n";
+            runner.removeStepObserver(&run.observer());
             return kInterrupted;
         }
         if (!runner.stepFrame())
             break;
     }
-    runner.removeStepObserver(&replayer);
-    if (const auto& m = replayer.mismatch()) {
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      "the match differs from the recording at frame %llu (recorded %016llx, "
-                      "replayed %016llx)",
-                      static_cast<unsigned long long>(m->frame),
-                      static_cast<unsigned long long>(m->recorded),
-                      static_cast<unsigned long long>(m->replayed));
-        err << "vantorel: " << *asked.replay << ": " << line << '\n';
-        return 1;
-    }
-    if (replayer.framesPlayed() < recording->frames) {
-        err << "vantorel: " << *asked.replay << ": the game stopped at frame "
-            << replayer.framesPlayed() << " of " << recording->frames << '\n';
-        return 1;
-    }
-    out << "replay " << *asked.replay << ": " << recording->frames
-        << " frames, every state hash matched\n";
-    return 0;
+    runner.removeStepObserver(&run.observer());
+    return run.report(out, err);
 }
 
 }  // namespace vantorel
