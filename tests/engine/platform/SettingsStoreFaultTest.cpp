@@ -184,30 +184,6 @@ TEST_F(SettingsStoreTest, ReadFaultsLeaveTheFileAndAFailedCloseAfterAFullReadDoe
     }
 }
 
-TEST_F(SettingsStoreTest, DeepNestingIsCorruptionNotACrash) {
-    for (const std::string& bytes : {std::string(200000, '['), [] {
-                                         std::string deep;
-                                         for (int i = 0; i < 200000; ++i)
-                                             deep += "{\"a\":";
-                                         return deep;
-                                     }()}) {
-        test::TempDir tmp;
-        const std::string file = tmp / "settings.json";
-        test::writeFile(file, bytes);
-        test::LogCapture log;
-        SettingsStore store(file);
-        EXPECT_EQ(store.getIntegerForKey("score", 7), 7);
-        const auto moved = test::filesStartingWith(tmp.path(), "settings.json.corrupt-");
-        ASSERT_EQ(moved.size(), 1u);
-        EXPECT_EQ(test::readFile(tmp / moved[0]), bytes);
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].text.find("nested deeper than"), std::string::npos)
-            << log.lines[0].text;
-        store.setIntegerForKey("score", 8);
-        EXPECT_EQ(scoreInFile(file), 8);
-    }
-}
-
 // Looking for a free name for the corrupt copy must stop when the answer is an error rather
 // than "no such file": it used to take every error for "exists" and spin forever.
 TEST_F(SettingsStoreTest, MovingACorruptFileAsideGivesUpOnErrorsAndKeepsIt) {

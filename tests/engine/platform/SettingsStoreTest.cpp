@@ -93,9 +93,19 @@ TEST_F(SettingsStoreTest, ValuesSurviveAReopenAndOtherEntriesAreKept) {
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideKeptAndReportedOnce) {
+    // The last two nest deep enough to overflow the stack of a reader that recurses per level.
+    std::string deepObject;
+    for (int i = 0; i < 200000; ++i)
+        deepObject += "{\"a\":";
     const std::string garbage[] = {
-        R"({"score": 12)",           std::string("\0\xff\xfe binary", 10), "[1, 2, 3]", "42", "",
+        R"({"score": 12)",
+        std::string("\0\xff\xfe binary", 10),
+        "[1, 2, 3]",
+        "42",
+        "",
         R"({"score": 12} trailing)",
+        std::string(200000, '['),
+        deepObject,
     };
     for (const std::string& bytes : garbage) {
         test::TempDir tmp;
