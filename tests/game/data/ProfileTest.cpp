@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -184,6 +187,36 @@ TEST_F(ProfileTest, CountsNearTheLimitSaturate) {
     EXPECT_EQ(data.getTotalKillNum(), INT_MAX);
     EXPECT_EQ(storedInt("totalKillNum", 0), INT_MAX);
     EXPECT_EQ(data.getRandomNameIndex(), 1);
+}
+
+// A profile the run cannot read (another user's after one run as root, a disk error, something
+// else in its place) may hold the player's progress: the run plays on in memory, says so once
+// and leaves it exactly as it was.
+TEST_F(ProfileTest, AProfileTheRunCannotReadIsNeverOverwritten) {
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        eng::test::writeFile(profilePath() + "/progress.json", R"({"bestScore": 9000})");
+    } else {
+        writeProfile(R"({"bestScore": 9000, "playTimes": 40})");
+        ::chmod(profilePath().c_str(), 0);
+    }
+    DataManager& data = DataManager::getInstance();
+    EXPECT_EQ(data.getBestScore(), 0);
+    // A match's end and a gift, as the screens record them.
+    data.addPlayTimes();
+    data.setBestScore(120);
+    data.setTotalKillNum(3);
+    data.setDaojuNum(1, 5);
+    EXPECT_EQ(data.getPlayTimes(), 1);
+    EXPECT_EQ(data.getBestScore(), 120);
+    EXPECT_EQ(data.getDaojuNum(1), 6);
+    resetGame();
+    ::chmod(profilePath().c_str(), 0600);
+    if (asRoot)
+        EXPECT_TRUE(std::filesystem::is_directory(profilePath()));
+    else
+        EXPECT_EQ(eng::test::readFile(profilePath()), R"({"bestScore": 9000, "playTimes": 40})");
+    EXPECT_EQ(countLines(eng::LogPriority::Error, "could not read settings file"), 1);
 }
 
 TEST_F(ProfileTest, UnknownItemAndSkinTypesAreRefusedQuietly) {
