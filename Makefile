@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test asan bench run format clean crash-test fuzz soak determinism
+.PHONY: deps configure build test headers clang asan bench run format clean crash-test fuzz soak determinism
 
 deps:
 	@tools/install-deps.sh
@@ -15,6 +15,14 @@ build: configure
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# Every header compiled on its own.
+headers: configure
+	@cmake --build --preset $(PRESET) --target headers -j $(JOBS)
+
+# The same build and suite with clang.
+clang:
+	@$(MAKE) --no-print-directory test PRESET=clang
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
@@ -34,7 +42,7 @@ fuzz: deps
 	@tools/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_READERS)
 
 # Long runs: 1,000 matches in this build and 100 under ASan; the same recorded matches replayed
-# by the release, ASan and (when make fuzz has built it) clang builds.
+# by the release, ASan and (when make clang or make fuzz has built one) clang builds.
 soak: build
 	@tools/soak.sh build/$(PRESET) 1000
 	@$(MAKE) --no-print-directory build PRESET=asan
@@ -42,7 +50,8 @@ soak: build
 
 determinism: build
 	@$(MAKE) --no-print-directory build PRESET=asan
-	@tools/determinism-check.sh 20 build/default build/asan $(dir $(wildcard build/fuzz/vantorel))
+	@tools/determinism-check.sh 20 build/default build/asan \
+		$(dir $(wildcard build/clang/vantorel build/fuzz/vantorel))
 
 bench: build
 	@build/$(PRESET)/vantorel_bench

@@ -59,7 +59,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    std::erase_if(targets_, [this](Node* node) {
+    std::erase_if(targets_, [](Node* node) {
         if (!node)
             return true;
         if (node->actions_.empty()) {

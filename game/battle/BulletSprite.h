@@ -10,12 +10,9 @@ class Armature;
 namespace vantorel {
 
 // One arrow: a flying shot with a box or circle hit area, or a strike that stays where it was
-// spawned for a while (types 3 and 4). Added to the battle map by the registry.
+// spawned for a while (tables/ArrowTypeTable.h). Added to the battle map by the registry.
 class BulletSprite : public eng::Node {
   public:
-    static constexpr float kFlightStep = 16.0f;        // points per frame
-    static constexpr double kStationarySpeed = 650.0;  // range / this = lifetime in seconds
-
     static eng::RefPtr<BulletSprite> createBulletSprite(float direction, int bulletType,
                                                         int archerId);
     void initBulletSprite(float direction, int bulletType, int archerId);
@@ -46,7 +43,7 @@ class BulletSprite : public eng::Node {
 
   private:
     BulletSprite() = default;
-    bool isStationary() const { return bulletType_ == 3 || bulletType_ == 4; }
+    bool isStationary() const;
 
     int bulletType_ = 0;
     int archerId_ = 0;

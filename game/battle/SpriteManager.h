@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/BattleConstants.h"
+#include "battle/StepCollision.h"
 #include "battle/ZhangaiRect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
@@ -30,6 +31,8 @@ class SpriteManager : public eng::Ref {
     static SpriteManager* getInstance();
     // Frees the registry so the next getInstance() starts clean (tests).
     static void destroyInstance();
+    // True while an instance exists (the teardown's test asks).
+    static bool hasInstance();
 
     // --- Populating a match -------------------------------------------------------------------
     void clearAllData();
@@ -54,8 +57,8 @@ class SpriteManager : public eng::Ref {
     std::vector<std::pair<int, int>> getAllArcherNameIndexBySort() const;
 
     // --- Collision resolution ----------------------------------------------------------------
-    // 1: y blocked, 2: x blocked, 3: both, 4: free.
-    int checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step, float margin) const;
+    // Which axes of the step the battlefield's edges (kept `margin` away) or the obstacles stop.
+    StepCollision checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step, float margin) const;
     // True when an obstacle touches the box spanned by the two points.
     bool checkCollisionTwoPoint(eng::Vec2 a, eng::Vec2 b) const;
     void createBullet(eng::Vec2 position, float direction, int bulletType, int shooterId);
@@ -92,8 +95,7 @@ class SpriteManager : public eng::Ref {
     // Tests lay out obstacles and pellets of their own on a populated match.
     friend struct SpriteManagerTestAccess;
 
-    // Out of line: the lists' element types are only declared here, and clang instantiates
-    // their destructors wherever an inline constructor is seen.
+    // Out of line: the lists hold archers and pellets that this header only declares.
     SpriteManager();
     ~SpriteManager() override;
 

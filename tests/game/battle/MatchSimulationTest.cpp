@@ -43,12 +43,7 @@ class MatchSimulationTest : public test::BattleTest {
     // Starts a new match in a fresh engine, as a new run of the game would.
     void restart(long seed) {
         endMatch();
-        test::resetBattleSingletons();
-        scene = nullptr;
-        eng::Director::destroyInstance();
-        director = eng::Director::getInstance();
-        scene = eng::Scene::create();
-        director->runScene(scene);
+        restartGame();
         startMatch(seed);
     }
 
