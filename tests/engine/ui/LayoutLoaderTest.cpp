@@ -306,7 +306,11 @@ TEST_F(LayoutLoaderTest, BadNodesAreReportedOnceAndTheRestIsBuilt) {
         {"a glyph size beyond any picture",  // 4e10 used to reach an int conversion
          R"({ "kind": "digits", "name": "d", "charMap": "img/digits.png", "glyphSize": [4e10, 12] })",
          R"(node "root/d": "glyphSize" must be two whole numbers [width, height] from 1 to 4096)",
-         [](Node* root) { EXPECT_EQ(typeid(*findByName(root, "d")), typeid(Node)); }},
+         [](Node* root) {
+             Node* d = findByName(root, "d");
+             ASSERT_TRUE(d);
+             EXPECT_EQ(typeid(*d), typeid(Node));
+         }},
         {"a tint with alpha", R"({ "kind": "image", "name": "i", "color": [1, 2, 3, 4] })",
          R"(node "root/i": "color" must be [r, g, b])",
          [](Node* root) { EXPECT_EQ(findByName(root, "i")->getColor(), colors::White); }},
