@@ -30,10 +30,14 @@ enum class Syntax { Json, Xml, Binary };
 
 struct ContentKind {
     const char* what;
-    const char* file;                  // as the game names it, under the content root
-    std::vector<const char*> besides;  // what it needs next to it (pictures, atlases)
+    const char* file;  // as the game names it, under the content root
     Syntax syntax;
     std::function<void(const std::string& file)> load;
+    const char* tag = "content";  // the log lines that report it
+    // MP3 is a run of frames: the first half of one still plays.
+    bool halfIsUsable = false;
+    // The map's reader gives the line only.
+    bool givesColumns = true;
 };
 
 std::string readContent(const std::string& name) {
@@ -102,56 +106,46 @@ class BadContentVariantsTest : public ContentTest {
     void SetUp() override {
         ContentTest::SetUp();
         fs::copy(VANTOREL_CONTENT_DIR, root, fs::copy_options::recursive);
-        eng::FileUtils::getInstance().setSearchPaths({"data", "img", "ui", "figure", "effect"});
+        eng::FileUtils::getInstance().setSearchPaths(
+            {"data", "img", "ui", "figure", "effect", "music"});
     }
     void TearDown() override {
         eng::AnimationRegistry::destroyInstance();
         ContentTest::TearDown();
     }
-
-    void copyFromContent(const std::string& name) { writeFile(name, readContent(name)); }
 };
 
 TEST_F(BadContentVariantsTest, EveryKindOfFileFailsWithOneLineAndNoCrash) {
     const std::vector<ContentKind> kinds = {
-        {"table",
-         "data/FigureData.json",
-         {},
-         Syntax::Json,
+        {"table", "data/FigureData.json", Syntax::Json,
          [](const std::string&) { vantorel::UIUtils::loadFigureDatas(); }},
-        {"layout",
-         "ui/PropNode.csb",
-         {},
-         Syntax::Json,
+        {"layout", "ui/PropNode.csb", Syntax::Json,
          [](const std::string& file) { eng::loadLayout(file); }},
-        {"atlas",
-         "effect/xiaoguo0.plist",
-         {"effect/xiaoguo0.png"},
-         Syntax::Xml,
+        {"atlas", "effect/xiaoguo0.plist", Syntax::Xml,
          [](const std::string& file) { eng::SpriteFrameCache::getInstance().addAtlas(file); }},
-        {"particles",
-         "effect/lizi_9.plist",
-         {"effect/lizi_9_star.png"},
-         Syntax::Xml,
+        {"particles", "effect/lizi_9.plist", Syntax::Xml,
          [](const std::string& file) {
              if (auto emitter = eng::ParticleEmitter::create(file))
                  emitter->update(0.5f);
          }},
-        {"animation",
-         "effect/effect.ExportJson",
-         {"effect/effect0.plist", "effect/effect0.png"},
-         Syntax::Json,
+        {"animation", "effect/effect.ExportJson", Syntax::Json,
          [](const std::string&) {
              if (auto armature = eng::Armature::create("effect/effect")) {
                  armature->play(0);
                  armature->update(0.5f);
              }
          }},
-        {"picture",
-         "ui/1xue.png",
-         {},
-         Syntax::Binary,
+        {"map", "map/map.tmx", Syntax::Xml,
+         [](const std::string& file) { eng::TiledMap::create(file); }, "content", false, false},
+        {"picture", "ui/1xue.png", Syntax::Binary,
          [](const std::string& file) { eng::TextureCache::getInstance().getTexture(file); }},
+        // The button sound, played as the game plays it; a bad one leaves silence.
+        {"sound", "music/anniu_1.mp3", Syntax::Binary,
+         [](const std::string& file) {
+             eng::SdlAudioEngine audio;
+             audio.playEffectNamed(file);
+         },
+         "audio", true},
     };
     const std::regex located(R"(:\d+:\d+: )");
     for (const ContentKind& kind : kinds) {
@@ -173,17 +167,17 @@ TEST_F(BadContentVariantsTest, EveryKindOfFileFailsWithOneLineAndNoCrash) {
 
             std::vector<std::string> content;
             for (const std::string& line : logLines)
-                if (line.rfind("content: ", 0) == 0)
+                if (line.rfind(std::string(kind.tag) + ": ", 0) == 0)
                     content.push_back(line);
             // A spoiled file may still be partly usable and name other files that are then
             // missing (a picture whose name lost a letter); those lines name those files.
-            if (variant.unusable) {
+            if (variant.unusable && !(kind.halfIsUsable && variant.label == "cut in half")) {
                 ASSERT_EQ(content.size(), 1u) << ::testing::PrintToString(logLines);
                 EXPECT_NE(content[0].find(fs::path(kind.file).filename().string()),
                           std::string::npos)
                     << content[0];
-                const bool parseError =
-                    variant.label == "cut in half" && kind.syntax != Syntax::Binary;
+                const bool parseError = variant.label == "cut in half" &&
+                                        kind.syntax != Syntax::Binary && kind.givesColumns;
                 if (parseError)
                     EXPECT_TRUE(std::regex_search(content[0], located)) << content[0];
             }
