@@ -22,8 +22,7 @@ TEST_F(ArmatureContentTest, BrokenDescriptionsYieldNothingAndOneReportNamingTheF
     };
     const Case cases[] = {
         {"ghost", "", "ghost.ExportJson: animation description not found"},
-        {"broken", "{\n  \"bones\": [\n    {\"name\": \"a\",}\n  ]\n}",
-         "broken.ExportJson:3:"},
+        {"broken", "{\n  \"bones\": [\n    {\"name\": \"a\",}\n  ]\n}", "broken.ExportJson:3:"},
         {"list", "[1, 2]", "list.ExportJson: the top level is not an object"},
         {"noframe",
          R"({"atlases": ["parts.plist"], "bones": [{"name": "a", "displays": ["nowhere.png"]}],
