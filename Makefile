@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build test headers clang asan bench run install format clean
+.PHONY: deps configure build test headers clang asan bench run install format clean crash-test fuzz soak determinism
 
 deps:
 	@tools/install-deps.sh
@@ -28,6 +28,32 @@ clang:
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# The settings store killed at random moments mid-save, 10,000 times (make test kills it 200).
+KILLS ?= 10000
+crash-test: build
+	@VANTOREL_KILL_ROUNDS=$(KILLS) build/$(PRESET)/vantorel_tests \
+		--gtest_filter='SettingsStoreTest.SurvivesKillDuringWrites:SettingsStoreTest.AKillRightAfterEverySaveCallLeavesOldOrNew'
+
+# Each libFuzzer target (clang, ASan and UBSan) for FUZZ_SECONDS; make test replays the corpora.
+FUZZ_SECONDS ?= 60
+FUZZ_READERS ?= tables tmx layout plist animation settings png replay
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_READERS))
+	@tools/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_READERS)
+
+# Long runs: 1,000 matches in this build and 100 under ASan; the same recorded matches replayed
+# by the release, ASan and (when make clang or make fuzz has built one) clang builds.
+soak: build
+	@tools/soak.sh build/$(PRESET) 1000
+	@$(MAKE) --no-print-directory build PRESET=asan
+	@tools/soak.sh build/asan 100 -
+
+determinism: build
+	@$(MAKE) --no-print-directory build PRESET=asan
+	@tools/determinism-check.sh 20 build/default build/asan \
+		$(dir $(wildcard build/clang/vantorel build/fuzz/vantorel))
 
 bench: build
 	@build/$(PRESET)/vantorel_bench

@@ -1,13 +1,13 @@
 #include "engine/animation/ArmatureLoader.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/sprite/SpriteFrameCache.h"
 
@@ -17,11 +17,9 @@ namespace {
 
 using Json = rapidjson::Value;
 
-int lineOf(std::string_view text, std::size_t offset) {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(
-                   std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
-}
+// An hour at 24 frames a second; far beyond any real animation, and small enough that frame
+// arithmetic (the count after the last key, say) can't overflow.
+constexpr int kMaxKeyFrame = 24 * 3600;
 
 std::string quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
@@ -217,6 +215,8 @@ bool Reader::readAnimation(const Json& json, const ArmatureData& armature, Anima
     }
     if (!integer(json, "frames", lastKey + 1, out.frameCount, at))
         return false;
+    if (out.frameCount > kMaxKeyFrame + 1)
+        return fail(at, "\"frames\" must be at most " + std::to_string(kMaxKeyFrame + 1));
     if (out.frameCount <= lastKey)
         return fail(at, "\"frames\" " + std::to_string(out.frameCount) +
                             " leaves out its key at frame " + std::to_string(lastKey));
@@ -235,8 +235,9 @@ bool Reader::readTrack(const Json& keys, const BoneData& bone, BoneTrack& out,
             return fail(at, "not an object");
         BoneKey key;
         auto frame = json.FindMember("frame");
-        if (frame == json.MemberEnd() || !frame->value.IsInt() || frame->value.GetInt() < 0)
-            return fail(at, "needs a \"frame\" of 0 or more");
+        if (frame == json.MemberEnd() || !frame->value.IsInt() || frame->value.GetInt() < 0 ||
+            frame->value.GetInt() > kMaxKeyFrame)
+            return fail(at, "needs a \"frame\" from 0 to " + std::to_string(kMaxKeyFrame));
         key.frame = frame->value.GetInt();
         if (!out.keys.empty() && key.frame <= out.keys.back().frame)
             return fail(at, "frames must increase from key to key");
@@ -287,11 +288,8 @@ RefPtr<ArmatureData> loadArmatureData(const std::string& fileName) {
     }
 
     rapidjson::Document document;
-    document.Parse(text->data(), text->size());
-    if (document.HasParseError()) {
-        reportContentError(path, "line " +
-                                     std::to_string(lineOf(*text, document.GetErrorOffset())) +
-                                     ": " + rapidjson::GetParseError_En(document.GetParseError()));
+    if (const std::optional<JsonParseError> error = parseJson(*text, document)) {
+        reportContentError(path, error->position, error->what);
         return nullptr;
     }
 

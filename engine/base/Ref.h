@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -21,12 +23,17 @@ class Ref {
     }
     std::uint32_t getReferenceCount() const { return refCount_; }
 
+    // Engine objects alive right now: long runs check it returns to where it was.
+    static std::size_t liveCount() { return live_.load(std::memory_order_relaxed); }
+
   protected:
-    Ref() = default;
-    virtual ~Ref() = default;
+    Ref() { live_.fetch_add(1, std::memory_order_relaxed); }
+    virtual ~Ref() { live_.fetch_sub(1, std::memory_order_relaxed); }
 
   private:
     std::uint32_t refCount_ = 0;
+    // Loaders may create objects off the main thread.
+    static inline std::atomic<std::size_t> live_{0};
 };
 
 // Holding a RefPtr is holding a reference: the object lives at least as long as the handle.

@@ -1,5 +1,6 @@
 #include "engine/content/ContentError.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -16,6 +17,26 @@ std::set<std::string>& reported() {
 
 void clearReportedContentErrors() {
     reported().clear();
+}
+
+TextPosition textPositionOf(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    const std::string_view before = text.substr(0, offset);
+    TextPosition position;
+    position.line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n');
+    position.column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
+    return position;
+}
+
+void reportContentError(std::string_view file, TextPosition where, std::string_view problem) {
+    std::string located(file);
+    if (where.line > 0) {
+        located += ':' + std::to_string(where.line);
+        if (where.column > 0)
+            located += ':' + std::to_string(where.column);
+    }
+    reportContentError(located, problem);
 }
 
 void reportContentError(std::string_view file, std::string_view problem) {

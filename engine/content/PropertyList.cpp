@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,16 +13,19 @@ namespace eng {
 
 namespace {
 
-int lineOf(std::string_view text, std::ptrdiff_t offset) {
-    int line = 1;
-    for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(text.size()); ++i)
-        if (text[static_cast<std::size_t>(i)] == '\n')
-            ++line;
-    return line;
-}
+// The reader recurses per level; a real atlas or particle file nests three or four deep.
+constexpr int kMaxDepth = 64;
 
-bool readValue(const pugi::xml_node& node, Value& out, std::string& error) {
+// Reads node into out; on failure says what is wrong in `error`, and where in `where`.
+bool readValue(const pugi::xml_node& node, Value& out, std::string& error, TextPosition& where,
+               int depth, std::string_view xml) {
     const char* name = node.name();
+    where = textPositionOf(
+        xml, static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0)));
+    if (depth > kMaxDepth) {
+        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
     if (std::strcmp(name, "dict") == 0) {
         ValueMap map;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -40,7 +44,7 @@ bool readValue(const pugi::xml_node& node, Value& out, std::string& error) {
                 return false;
             }
             Value value;
-            if (!readValue(valueNode, value, error))
+            if (!readValue(valueNode, value, error, where, depth + 1, xml))
                 return false;
             map[key] = std::move(value);
             child = valueNode;
@@ -54,7 +58,7 @@ bool readValue(const pugi::xml_node& node, Value& out, std::string& error) {
             if (child.type() != pugi::node_element)
                 continue;
             Value value;
-            if (!readValue(child, value, error))
+            if (!readValue(child, value, error, where, depth + 1, xml))
                 return false;
             items.push_back(std::move(value));
         }
@@ -88,8 +92,8 @@ PropertyListResult parsePropertyList(std::string_view xml) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed) {
-        result.error =
-            "line " + std::to_string(lineOf(xml, parsed.offset)) + ": " + parsed.description();
+        result.error = parsed.description();
+        result.where = textPositionOf(xml, static_cast<std::size_t>(parsed.offset));
         return result;
     }
     pugi::xml_node plist = doc.child("plist");
@@ -104,7 +108,7 @@ PropertyListResult parsePropertyList(std::string_view xml) {
         result.error = "empty <plist>";
         return result;
     }
-    if (!readValue(top, result.root, result.error))
+    if (!readValue(top, result.root, result.error, result.where, 1, xml))
         result.root = Value();
     return result;
 }
@@ -117,7 +121,7 @@ std::optional<ValueMap> loadPropertyListDictionary(const std::string& name) {
     }
     PropertyListResult result = parsePropertyList(*text);
     if (!result.error.empty()) {
-        reportContentError(name, result.error);
+        reportContentError(name, result.where, result.error);
         return std::nullopt;
     }
     if (result.root.getType() != Value::Type::Map) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/base/Value.h"
+#include "engine/content/ContentError.h"
 
 namespace eng {
 
@@ -13,7 +14,8 @@ namespace eng {
 // ValueMaps and arrays ValueVectors.
 struct PropertyListResult {
     Value root;
-    std::string error;  // empty on success; otherwise what went wrong, with the line when known
+    std::string error;   // empty on success; otherwise what went wrong
+    TextPosition where;  // where it went wrong, when the reader can tell
 };
 
 PropertyListResult parsePropertyList(std::string_view xml);

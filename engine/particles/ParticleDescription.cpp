@@ -163,13 +163,16 @@ std::optional<ParticleDescription> readParticleDescription(const ValueMap& map,
     else
         d.texture = texture->asString();
 
-    float maxParticles = r.requiredNumber("maxParticles");
-    if (r.ok() && (maxParticles < 1.0f ||
-                   maxParticles > static_cast<float>(ParticleDescription::kMaxParticlesLimit) ||
-                   maxParticles != std::floor(maxParticles)))
+    const float maxParticles = r.requiredNumber("maxParticles");
+    // Checked whatever came before: an earlier problem must not let a negative or huge count
+    // reach the conversion below.
+    if (maxParticles >= 1.0f &&
+        maxParticles <= static_cast<float>(ParticleDescription::kMaxParticlesLimit) &&
+        maxParticles == std::floor(maxParticles))
+        d.maxParticles = static_cast<std::size_t>(maxParticles);
+    else
         r.fail("\"maxParticles\" must be a whole number from 1 to " +
                std::to_string(ParticleDescription::kMaxParticlesLimit));
-    d.maxParticles = static_cast<std::size_t>(maxParticles);
 
     d.emissionRate = r.requiredNumber("emissionRate");
     if (r.ok() && d.emissionRate < 0.0f)

@@ -15,6 +15,9 @@ namespace eng {
 namespace {
 
 constexpr std::size_t kMaxCachedPaths = 1024;
+// No content file comes near this (the largest is well under a megabyte); the bound keeps a
+// file that grows while it is read, or a huge one in the content's place, from filling memory.
+constexpr std::size_t kMaxContentFileBytes = 64u << 20;
 
 std::mutex& instanceMutex() {
     static std::mutex mutex;
@@ -76,7 +79,8 @@ std::optional<Container> readWholeFile(const std::string& path) {
         return std::nullopt;
     Container data;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 &&
+        static_cast<std::size_t>(st.st_size) <= kMaxContentFileBytes)
         data.reserve(static_cast<std::size_t>(st.st_size));
     // Read to the end rather than trusting the size: it can change under us, and some files
     // report none.
@@ -85,8 +89,8 @@ std::optional<Container> readWholeFile(const std::string& path) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got == 0)
             break;
-        if (got < 0) {
-            if (errno == EINTR)
+        if (got < 0 || data.size() + static_cast<std::size_t>(got) > kMaxContentFileBytes) {
+            if (got < 0 && errno == EINTR)
                 continue;
             ::close(fd);
             return std::nullopt;

@@ -41,7 +41,7 @@ class FileUtils {
     std::string fullPathForFilename(std::string_view name);
     bool isFileExist(std::string_view name);
 
-    // The whole file, or nothing when it is missing or can't be read.
+    // The whole file, or nothing when it is missing, can't be read or is larger than 64 MiB.
     std::optional<std::string> getStringFromFile(std::string_view name);
     std::optional<std::vector<std::uint8_t>> getDataFromFile(std::string_view name);
 

@@ -3,24 +3,27 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "engine/content/JsonText.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -28,8 +31,7 @@ namespace eng {
 namespace {
 
 constexpr const char* kLogTag = "settings";
-// Temporary files older than this are leftovers of a crash. Younger ones may belong to another
-// copy of the game writing the same profile right now.
+// Temporary files older than this are leftovers whoever wrote them.
 constexpr std::time_t kStaleTempSeconds = 60;
 
 std::mutex& instanceMutex() {
@@ -73,39 +75,59 @@ std::string homeFolder() {
     return ".";
 }
 
-bool pathExists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
-}
+enum class ReadOutcome { Read, Absent, Failed };
 
-// Reads the whole file; errno tells why when it returns nothing.
-std::optional<std::string> readFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string text;
+// Reads the whole file into text. Absent is a first run; Failed leaves why in `why`. Opening
+// without blocking keeps a FIFO in the file's place from stalling start-up; only a regular file
+// of a sane size is read, so a link to /dev/zero can't fill memory.
+ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::string& text,
+                          std::string& why) {
+    const int fd = files.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return ReadOutcome::Absent;
+        why = std::strerror(errno);
+        return ReadOutcome::Failed;
+    }
+    struct stat st;
+    ReadOutcome outcome = ReadOutcome::Read;
+    if (files.fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        outcome = ReadOutcome::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        outcome = ReadOutcome::Failed;
+    } else if (st.st_size > SettingsStore::kMaxFileBytes) {
+        why = "larger than " + std::to_string(SettingsStore::kMaxFileBytes) +
+              " bytes, too large to be settings";
+        outcome = ReadOutcome::Failed;
+    }
     char buffer[16 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    while (outcome == ReadOutcome::Read) {
+        const ssize_t got = files.read(fd, buffer, sizeof buffer);
         if (got == 0)
             break;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return std::nullopt;
+            why = std::strerror(errno);
+            outcome = ReadOutcome::Failed;
+        } else if (text.size() + static_cast<std::size_t>(got) >
+                   static_cast<std::size_t>(SettingsStore::kMaxFileBytes)) {
+            why = "grew beyond " + std::to_string(SettingsStore::kMaxFileBytes) +
+                  " bytes while being read";
+            outcome = ReadOutcome::Failed;
+        } else {
+            text.append(buffer, static_cast<std::size_t>(got));
         }
-        text.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
-    return text;
+    files.close(fd);  // nothing was written, so a failed close loses nothing
+    return outcome;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
+bool writeAll(FileSystem& files, int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
+        const ssize_t put = files.write(fd, data, size);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -115,6 +137,32 @@ bool writeAll(int fd, const char* data, std::size_t size) {
         size -= static_cast<std::size_t>(put);
     }
     return true;
+}
+
+// Like mkdir -p, but the usual case (the folder exists) costs one call; false with errno set
+// when a folder could not be made.
+bool createFolders(FileSystem& files, const std::string& dir) {
+    if (files.mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    const std::string parent = std::filesystem::path(dir).parent_path().string();
+    if (parent.empty() || parent == dir || !createFolders(files, parent))
+        return false;
+    return files.mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+// A temporary is named after the process writing it. One whose process is gone is a leftover
+// of a crash; one older than a minute is stale whoever wrote it. Anything else may belong to
+// another copy of the game writing the same profile right now.
+bool isLeftover(const char* suffix, std::time_t modified, std::time_t now) {
+    if (now - modified > kStaleTempSeconds)
+        return true;
+    char* end = nullptr;
+    const long pid = std::strtol(suffix, &end, 10);
+    if (end == suffix || *end != '-' || pid <= 0 || pid > INT_MAX)
+        return false;
+    return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 void removeStaleTemporaries(const std::string& path) {
@@ -130,7 +178,7 @@ void removeStaleTemporaries(const std::string& path) {
         const std::string leftover = joinPath(dir, entry->d_name);
         struct stat st;
         if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            now - st.st_mtime > kStaleTempSeconds) {
+            isLeftover(entry->d_name + prefix.size(), st.st_mtime, now)) {
             ::unlink(leftover.c_str());
         }
     }
@@ -166,10 +214,13 @@ struct SettingsStore::State {
     bool loaded = false;
     // The file holds exactly what memory holds, so setting a value again needs no write.
     bool fileMatchesMemory = false;
-    // An unreadable file that could not be moved aside at load: never write over it.
+    // A corrupt file that could not be moved aside at load: never write over it.
     bool unreadableFileInPlace = false;
     std::string unreadableReason;
+    // The file could not be read, so it may hold progress we never saw: hands off this run.
+    bool readFailed = false;
     bool writeFailureReported = false;
+    unsigned temporaryCounter = 0;
 };
 
 SettingsStore& SettingsStore::getInstance() {
@@ -201,8 +252,8 @@ std::string SettingsStore::defaultFilePath() {
     return joinPath(homeFolder(), ".local/share/vantorel/settings.json");
 }
 
-SettingsStore::SettingsStore(std::string filePath)
-    : path_(std::move(filePath)), state_(std::make_unique<State>()) {
+SettingsStore::SettingsStore(std::string filePath, FileSystem& files)
+    : path_(std::move(filePath)), files_(files), state_(std::make_unique<State>()) {
     state_->doc.SetObject();
 }
 
@@ -251,25 +302,34 @@ void SettingsStore::load() {
     s.loaded = true;
     removeStaleTemporaries(path_);
 
-    std::string problem;
-    if (const std::optional<std::string> text = readFile(path_)) {
-        rapidjson::Document parsed;
-        parsed.Parse(text->data(), text->size());
-        if (parsed.HasParseError()) {
-            problem = std::string("not valid JSON: ") +
-                      rapidjson::GetParseError_En(parsed.GetParseError()) + " at byte " +
-                      std::to_string(parsed.GetErrorOffset());
-        } else if (!parsed.IsObject()) {
-            problem = "not a JSON object";
-        } else {
-            s.doc.Swap(parsed);
-            s.fileMatchesMemory = true;
+    std::string text;
+    std::string why;
+    switch (readWholeFile(files_, path_, text, why)) {
+        case ReadOutcome::Absent:
+            return;  // a first run: nothing saved yet
+        case ReadOutcome::Failed:
+            s.readFailed = true;
+            logMessage(LogPriority::Error, kLogTag,
+                       "could not read settings file %s (%s); leaving it as it is, playing on "
+                       "with defaults and saving nothing in this run",
+                       absolutePath(path_).c_str(), why.c_str());
             return;
-        }
-    } else if (errno == ENOENT || errno == ENOTDIR) {
-        return;  // a first run: nothing saved yet
+        case ReadOutcome::Read:
+            break;
+    }
+
+    std::string problem;
+    rapidjson::Document parsed;
+    if (const std::optional<JsonParseError> error = parseJson(text, parsed)) {
+        problem = "not valid JSON: " + error->what + " at line " +
+                  std::to_string(error->position.line) + ", column " +
+                  std::to_string(error->position.column);
+    } else if (!parsed.IsObject()) {
+        problem = "not a JSON object";
     } else {
-        problem = std::strerror(errno);
+        s.doc.Swap(parsed);
+        s.fileMatchesMemory = true;
+        return;
     }
 
     s.unreadableFileInPlace = true;
@@ -286,6 +346,8 @@ void SettingsStore::load() {
 // Renames the unreadable file out of the way and reports where it went. On failure errno
 // tells why.
 bool SettingsStore::moveAsideUnreadable() {
+    // Enough for a player whose file breaks every second; beyond it something else is wrong.
+    constexpr int kMaxAsideNames = 100;
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -293,10 +355,21 @@ bool SettingsStore::moveAsideUnreadable() {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = path_ + ".corrupt-" + stamp;
     // Never replace an earlier copy: each one may be the only record of the player's progress.
-    std::string target = base;
-    for (int n = 1; pathExists(target); ++n)
-        target = base + '-' + std::to_string(n);
-    if (::rename(path_.c_str(), target.c_str()) != 0)
+    std::string target;
+    for (int n = 0;; ++n) {
+        if (n == kMaxAsideNames) {
+            errno = EEXIST;
+            return false;
+        }
+        target = n == 0 ? base : base + '-' + std::to_string(n);
+        struct stat st;
+        if (files_.lstat(target.c_str(), &st) == 0)
+            continue;
+        if (errno != ENOENT)
+            return false;  // can't tell whether the name is free, so don't risk it
+        break;
+    }
+    if (files_.rename(path_.c_str(), target.c_str()) != 0)
         return false;
 
     state_->unreadableFileInPlace = false;
@@ -309,74 +382,90 @@ bool SettingsStore::moveAsideUnreadable() {
 
 void SettingsStore::save() {
     State& s = *state_;
+    if (s.readFailed)
+        return;  // said so at load
     if (s.unreadableFileInPlace && !moveAsideUnreadable()) {
         reportWriteFailure("the unreadable old file could not be moved aside",
                            std::strerror(errno));
         return;
     }
-
-    rapidjson::StringBuffer json;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(json);
-    s.doc.Accept(writer);
-    json.Put('\n');
-
     const std::string dir = folderOf(path_);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        reportWriteFailure("could not create folder " + absolutePath(dir), ec.message());
+    if (!createFolders(files_, dir)) {
+        reportWriteFailure("could not create folder " + absolutePath(dir), std::strerror(errno));
         return;
     }
-
-    // A unique name in the same folder, so the rename below stays on one file system and two
-    // copies of the game never write into the same temporary.
-    std::string temp = path_ + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        reportWriteFailure("could not create a temporary file in " + absolutePath(dir),
-                           std::strerror(errno));
+    std::string temp;
+    if (!writeTemporary(dir, temp))
         return;
-    }
-    // write(2) goes straight from our buffer, so there is no stdio buffer to flush; fsync makes
-    // the bytes durable before the rename publishes them.
-    const char* step = nullptr;
-    if (!writeAll(fd, json.GetString(), json.GetSize())) {
-        step = "could not write";
-    } else if (::fsync(fd) != 0) {
-        step = "could not sync";
-    }
-    if (step != nullptr) {
+    if (files_.rename(temp.c_str(), path_.c_str()) != 0) {
         const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        reportWriteFailure(std::string(step) + ' ' + absolutePath(temp), std::strerror(error));
-        return;
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        reportWriteFailure("could not close " + absolutePath(temp), std::strerror(error));
-        return;
-    }
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
+        files_.unlink(temp.c_str());
         reportWriteFailure("could not rename " + absolutePath(temp), std::strerror(error));
         return;
     }
     // The rename itself lives in the folder; sync it too or a power cut may undo it.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        const bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;  // some file systems can't
-        const int error = errno;
-        ::close(dirFd);
-        if (!synced) {
-            reportWriteFailure("could not sync folder " + absolutePath(dir), std::strerror(error));
-            return;
-        }
+    // Until it is synced the new file is not safe, so nothing here counts as saved early.
+    const int dirFd = files_.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dirFd < 0) {
+        reportWriteFailure("could not open folder " + absolutePath(dir) + " to sync it",
+                           std::strerror(errno));
+        return;
+    }
+    const bool synced = files_.fsync(dirFd) == 0 || errno == EINVAL;  // some file systems can't
+    const int error = errno;
+    files_.close(dirFd);
+    if (!synced) {
+        reportWriteFailure("could not sync folder " + absolutePath(dir), std::strerror(error));
+        return;
     }
     s.fileMatchesMemory = true;
     s.writeFailureReported = false;  // a later, new failure is worth telling again
+}
+
+// Writes the settings to a new temporary file beside the real one and makes them durable;
+// false (already reported, nothing left behind) when any step fails.
+bool SettingsStore::writeTemporary(const std::string& dir, std::string& temp) {
+    rapidjson::StringBuffer json;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(json);
+    state_->doc.Accept(writer);
+    json.Put('\n');
+
+    // A name of our own in the same folder, so the rename stays on one file system and two
+    // copies of the game never write into the same temporary.
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = path_ + ".tmp-" + std::to_string(::getpid()) + '-' +
+               std::to_string(state_->temporaryCounter++);
+        fd = files_.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        reportWriteFailure("could not create a temporary file in " + absolutePath(dir),
+                           std::strerror(errno));
+        return false;
+    }
+    // write(2) goes straight from our buffer, so there is no stdio buffer to flush; fsync makes
+    // the bytes durable before the rename publishes them.
+    const char* step = nullptr;
+    if (!writeAll(files_, fd, json.GetString(), json.GetSize()))
+        step = "could not write";
+    else if (files_.fsync(fd) != 0)
+        step = "could not sync";
+    if (step != nullptr) {
+        const int error = errno;
+        files_.close(fd);
+        files_.unlink(temp.c_str());
+        reportWriteFailure(std::string(step) + ' ' + absolutePath(temp), std::strerror(error));
+        return false;
+    }
+    if (files_.close(fd) != 0) {
+        const int error = errno;
+        files_.unlink(temp.c_str());
+        reportWriteFailure("could not close " + absolutePath(temp), std::strerror(error));
+        return false;
+    }
+    return true;
 }
 
 void SettingsStore::reportWriteFailure(const std::string& what, const std::string& reason) {

@@ -7,14 +7,19 @@
 // as they are, so a newer game's settings survive an older one.
 //
 // Every change rewrites the whole file through a temporary file that is synced and renamed
-// over it, so a crash leaves the old file or the new one. A file that can't be read or parsed
-// is renamed to settings.json.corrupt-<time> (kept for the player to rescue) and the defaults
-// apply. A failed write keeps the value in memory, leaves the old file alone and is logged
-// once; the game goes on.
+// over it, so a crash leaves the old file or the new one. A file that was read whole but is
+// not a settings object is renamed to settings.json.corrupt-<time> (kept for the player to
+// rescue) and the defaults apply. A file that could not be read at all (no permission, an I/O
+// error, not a regular file, larger than kMaxFileBytes) may still hold the player's progress:
+// it stays where it is, the game runs on the values in memory, says so once and writes
+// nothing for the rest of the run. A failed write keeps the value in memory, leaves the old
+// file alone and is logged once; the game goes on.
 
 #include <memory>
 #include <mutex>
 #include <string>
+
+#include "engine/platform/FileSystem.h"
 
 namespace eng {
 
@@ -28,8 +33,11 @@ class SettingsStore {
     // Where getInstance() keeps the file, from the environment at the time of the call.
     static std::string defaultFilePath();
 
-    // Nothing is read until the first get or set.
-    explicit SettingsStore(std::string filePath);
+    // A real profile is a few hundred bytes; anything this large is not one.
+    static constexpr long kMaxFileBytes = 1 << 20;
+
+    // Nothing is read until the first get or set. Every system call goes through files.
+    explicit SettingsStore(std::string filePath, FileSystem& files = FileSystem::system());
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -49,10 +57,12 @@ class SettingsStore {
     void load();
     bool moveAsideUnreadable();
     void save();
+    bool writeTemporary(const std::string& dir, std::string& temp);
     void reportWriteFailure(const std::string& what, const std::string& reason);
 
     std::mutex mutex_;
     std::string path_;
+    FileSystem& files_;
     std::unique_ptr<State> state_;
 };
 

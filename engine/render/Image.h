@@ -20,7 +20,14 @@ struct Image {
 using ImageDecoder =
     std::function<bool(std::span<const std::uint8_t> bytes, Image& out, std::string& error)>;
 
+// The largest picture the game will decode. The biggest real one is the 960 x 540 menu
+// background; the bound keeps a header that lies about its size from costing gigabytes
+// (4096 x 4096 RGBA is 64 MiB).
+constexpr int kMaxImageSide = 4096;
+
 void setImageDecoder(ImageDecoder decoder);
+// Checks the size a PNG's header claims against kMaxImageSide, and that its chunks fit the
+// file, before the decoder allocates or reads.
 bool decodeImage(std::span<const std::uint8_t> bytes, Image& out, std::string& error);
 
 }  // namespace eng

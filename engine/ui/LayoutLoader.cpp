@@ -1,7 +1,6 @@
 #include "engine/ui/LayoutLoader.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <array>
@@ -10,7 +9,9 @@
 #include <string_view>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonText.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Layer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/text/DigitLabel.h"
@@ -300,13 +301,19 @@ RefPtr<Node> Builder::createDigits(Current& c) {
         wrongType(c, "firstChar", "one character");
         first = "0";
     }
-    if (glyph && (glyph->x < 1 || glyph->y < 1 || glyph->x != std::floor(glyph->x) ||
-                  glyph->y != std::floor(glyph->y))) {
-        wrongType(c, "glyphSize", "two positive whole numbers [width, height]");
+    // No char map is wider than a picture may be, and the bound keeps the size within int.
+    constexpr float kMaxGlyphSide = static_cast<float>(kMaxImageSide);
+    if (glyph && !(glyph->x >= 1 && glyph->y >= 1 && glyph->x <= kMaxGlyphSide &&
+                   glyph->y <= kMaxGlyphSide && glyph->x == std::floor(glyph->x) &&
+                   glyph->y == std::floor(glyph->y))) {
+        wrongType(c, "glyphSize",
+                  "two whole numbers [width, height] from 1 to " + std::to_string(kMaxImageSide));
         glyph.reset();
     }
     if (!charMap || !glyph) {
-        report(c, "digits need \"charMap\" and \"glyphSize\"; built as a plain node");
+        // A glyph size that was there but wrong has had its report.
+        if (!charMap || !find(c, "glyphSize"))
+            report(c, "digits need \"charMap\" and \"glyphSize\"; built as a plain node");
         return Node::create();
     }
     RefPtr<DigitLabel> label =
@@ -469,27 +476,12 @@ void Builder::buildChildren(Current& c) {
     }
 }
 
-// Line and column (from 1) of a byte offset, for parse errors.
-std::pair<std::size_t, std::size_t> lineAndColumn(const std::string& text, std::size_t offset) {
-    offset = std::min(offset, text.size());
-    std::size_t line = 1 + static_cast<std::size_t>(std::count(
-                               text.begin(), text.begin() + static_cast<long>(offset), '\n'));
-    std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-    std::size_t column =
-        lineStart == std::string::npos || offset == 0 ? offset + 1 : offset - lineStart;
-    return {line, column};
-}
-
 }  // namespace
 
 RefPtr<Node> loadLayoutFromString(const std::string& text, const std::string& fileName) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        auto [line, column] = lineAndColumn(text, document.GetErrorOffset());
-        reportContentError(fileName, "line " + std::to_string(line) + ", column " +
-                                         std::to_string(column) + ": " +
-                                         rapidjson::GetParseError_En(document.GetParseError()));
+    if (const std::optional<JsonParseError> error = parseJson(text, document)) {
+        reportContentError(fileName, error->position, error->what);
         return nullptr;
     }
     if (!document.IsObject()) {

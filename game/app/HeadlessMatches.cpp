@@ -101,6 +101,7 @@ int runAutoplayHeadless(const LaunchOptions& options, std::ostream& out, std::os
         if (run.matchesStarted() != started) {
             started = run.matchesStarted();
             sinceStart = 0;
+            run.matchBegan();
         }
         if (++sinceStart > kStepsPerMatchLimit) {
             err << "vantorel: autoplay is stuck in match " << started << "; giving up\n";

@@ -22,13 +22,14 @@ std::string formatMatchLine(const MatchResult& r) {
 }
 
 std::string formatMatchJson(const MatchResult& r) {
-    char line[320];
+    char line[384];
     std::snprintf(line, sizeof line,
                   "{\"match\":%d,\"seed\":%ld,\"fire_mode\":%d,\"score\":%d,\"kills\":%d,"
                   "\"deaths\":%d,\"rank\":%d,\"level\":%d,\"frames\":%llu,\"wall_seconds\":%.6f,"
-                  "\"real_time_multiple\":%.1f}",
+                  "\"real_time_multiple\":%.1f,\"live_objects\":%zu,\"resident_kb\":%ld}",
                   r.match, r.seed, r.fireMode, r.score, r.kills, r.deaths, r.rank, r.level,
-                  static_cast<unsigned long long>(r.frames), r.wallSeconds, r.realTimeMultiple());
+                  static_cast<unsigned long long>(r.frames), r.wallSeconds, r.realTimeMultiple(),
+                  r.liveObjects, r.residentKb);
     return line;
 }
 
@@ -53,6 +54,9 @@ std::optional<MatchResult> parseMatchJson(const std::string& line) {
         !wall->value.IsNumber())
         return std::nullopt;
     r.wallSeconds = wall->value.GetDouble();
+    // Left out by older runs.
+    integer("live_objects", r.liveObjects);
+    integer("resident_kb", r.residentKb);
     return r;
 }
 

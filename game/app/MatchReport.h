@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ struct MatchResult {
     int level = 1;
     std::uint64_t frames = 0;  // fixed steps from the match's creation to its summary
     double wallSeconds = 0.0;
+    // For long runs that look for leaks: engine objects alive in the step the match began, and
+    // resident memory at its summary (0 when not measured).
+    std::size_t liveObjects = 0;
+    long residentKb = 0;
 
     double realTimeMultiple() const;
 };

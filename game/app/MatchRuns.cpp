@@ -10,7 +10,9 @@
 #include "app/MatchReport.h"
 #include "app/Replayer.h"
 #include "app/TemporaryProfile.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/ProcessMemory.h"
 
 namespace vantorel {
 
@@ -99,8 +101,12 @@ GameApplication* MatchRun::startGame(std::string& error) {
             settings,
             [this](const MatchResult& result) {
                 *out_ << formatMatchLine(result) << std::endl;
-                if (json_.is_open())
-                    json_ << formatMatchJson(result) << std::endl;
+                if (json_.is_open()) {
+                    MatchResult measured = result;
+                    measured.liveObjects = liveAtStart_;
+                    measured.residentKb = eng::residentMemoryKilobytes();
+                    json_ << formatMatchJson(measured) << std::endl;
+                }
             },
             recorder_.get());
     }
@@ -117,6 +123,10 @@ eng::StepObserver& MatchRun::observer() {
 
 bool MatchRun::isDone() const {
     return session_ && session_->isDone();
+}
+
+void MatchRun::matchBegan() {
+    liveAtStart_ = eng::Ref::liveCount();
 }
 
 int MatchRun::matchesStarted() const {

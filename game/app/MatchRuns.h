@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ class MatchRun {
     int matchesStarted() const;
     int matchesReported() const;
     int matchesAsked() const { return matches_; }
+    // Called by a loop that sees a match begin: the engine objects alive then go into that
+    // match's JSON line, for long runs that look for leaks.
+    void matchBegan();
     // Closes the recording; returns `status`, or 1 when the recording could not be completed.
     int finish(int status, std::ostream& err);
 
@@ -53,6 +57,7 @@ class MatchRun {
     std::unique_ptr<AutoplaySession> session_;
     eng::StepObserver idle_;  // what a run with nothing to do around the steps attaches
     std::ostream* out_ = nullptr;
+    std::size_t liveAtStart_ = 0;
 };
 
 // A recording played back from the start it records (seed, language, profile in a temporary

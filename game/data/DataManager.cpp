@@ -1,5 +1,7 @@
 #include "data/DataManager.h"
 
+#include <climits>
+
 #include "app/SceneManager.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SettingsStore.h"
@@ -31,6 +33,15 @@ std::string daojuKey(int type) {
 
 std::string skinKey(int type) {
     return "skinBuyed_" + std::to_string(type);
+}
+
+// Counts stop at the ends of int rather than wrap: a gift to a player holding INT_MAX items,
+// or an edited profile near the limit, must not turn into a negative count.
+int saturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
 }
 
 eng::SettingsStore& store() {
@@ -106,7 +117,7 @@ int DataManager::getDaojuNum(int type) const {
 void DataManager::setDaojuNum(int type, int delta) {
     if (type < 1 || type > kItemTypes)
         return;
-    daojuNum_[type - 1] += delta;
+    daojuNum_[type - 1] = saturatingAdd(daojuNum_[type - 1], delta);
     store().setIntegerForKey(daojuKey(type), daojuNum_[type - 1]);
 }
 
@@ -154,15 +165,14 @@ void DataManager::grantGiftPack(int giftType) {
 }
 
 int DataManager::getRandomNameIndex() {
-    nameIndex_ += 1;
-    if (nameIndex_ > kNameCount)
-        nameIndex_ = 1;
+    // An edited profile may hold any index; it starts over at 1 rather than overflow.
+    nameIndex_ = nameIndex_ >= 1 && nameIndex_ < kNameCount ? nameIndex_ + 1 : 1;
     store().setIntegerForKey(kNameIndexKey, nameIndex_);
     return nameIndex_;
 }
 
 void DataManager::addPlayTimes() {
-    playTimes_ += 1;
+    playTimes_ = saturatingAdd(playTimes_, 1);
     store().setIntegerForKey(kPlayTimesKey, playTimes_);
 }
 
@@ -174,7 +184,7 @@ void DataManager::setBestScore(int score) {
 }
 
 void DataManager::setTotalKillNum(int kills) {
-    totalKillNum_ += kills;
+    totalKillNum_ = saturatingAdd(totalKillNum_, kills);
     store().setIntegerForKey(kTotalKillNumKey, totalKillNum_);
 }
 

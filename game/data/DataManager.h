@@ -36,8 +36,9 @@ class DataManager {
     void setIsMusic(bool on);
 
     int getDaojuNum(int type) const;
-    // Adds delta (negative to spend); it never sets an absolute count and neither clamps nor
-    // checks: the battle screen spends only what it has.
+    // Adds delta (negative to spend); it never sets an absolute count and checks nothing (the
+    // battle screen spends only what it has), but stops at the ends of int instead of wrapping,
+    // as the other counts do.
     void setDaojuNum(int type, int delta);
 
     bool getSkinBuyedBySkinType(int type) const;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -22,9 +22,10 @@ std::string describeFile(std::string_view fileName) {
     return path.empty() ? std::string(fileName) : path;
 }
 
-void reportParseFailure(std::string_view fileName, const std::string& problem) {
+void reportParseFailure(std::string_view fileName, const std::string& problem,
+                        eng::TextPosition where = {}) {
     eng::logMessage(eng::LogPriority::Error, kLogTag, "解析出现错误");
-    eng::reportContentError(describeFile(fileName), problem);
+    eng::reportContentError(describeFile(fileName), where, problem);
 }
 
 // The array under `member`, or nullptr (already reported) when the file can't give one.
@@ -37,19 +38,8 @@ const rapidjson::Value* findTableArray(std::string_view fileName, const char* me
         reportParseFailure(fileName, "not found in the search paths or unreadable");
         return nullptr;
     }
-    // The parser takes a NUL for the end of the text, which would hide whatever follows it;
-    // JSON allows none outside strings (where it is escaped), so the file is broken.
-    if (const std::size_t nul = text->find('\0'); nul != std::string::npos) {
-        reportParseFailure(fileName,
-                           "not valid JSON: a NUL byte (at byte " + std::to_string(nul) + ")");
-        return nullptr;
-    }
-    document.Parse(text->data(), text->size());
-    if (document.HasParseError()) {
-        reportParseFailure(fileName, std::string("not valid JSON: ") +
-                                         rapidjson::GetParseError_En(document.GetParseError()) +
-                                         " (at byte " + std::to_string(document.GetErrorOffset()) +
-                                         ")");
+    if (const std::optional<eng::JsonParseError> error = eng::parseJson(*text, document)) {
+        reportParseFailure(fileName, "not valid JSON: " + error->what, error->position);
         return nullptr;
     }
     if (!document.IsObject()) {

@@ -22,8 +22,7 @@ TEST_F(ArmatureContentTest, BrokenDescriptionsYieldNothingAndOneReportNamingTheF
     };
     const Case cases[] = {
         {"ghost", "", "ghost.ExportJson: animation description not found"},
-        {"broken", "{\n  \"bones\": [\n    {\"name\": \"a\",}\n  ]\n}",
-         "broken.ExportJson: line 3: "},
+        {"broken", "{\n  \"bones\": [\n    {\"name\": \"a\",}\n  ]\n}", "broken.ExportJson:3:"},
         {"list", "[1, 2]", "list.ExportJson: the top level is not an object"},
         {"noframe",
          R"({"atlases": ["parts.plist"], "bones": [{"name": "a", "displays": ["nowhere.png"]}],
@@ -43,6 +42,11 @@ TEST_F(ArmatureContentTest, BrokenDescriptionsYieldNothingAndOneReportNamingTheF
         {"short", withAnimations(R"({"frames": 2, "bones": {"a": [{"frame": 2}]}})"),
          "short.ExportJson: animation 0: \"frames\" 2 leaves out its key at frame 2"},
         {"fps", withAnimations(R"({"fps": 0})"), "fps.ExportJson: animation 0: \"fps\" must be"},
+        // The frame after the last key used to overflow.
+        {"endless", withAnimations(R"({"bones": {"a": [{"frame": 2147483647}]}})"),
+         "endless.ExportJson: animation 0, bone \"a\", key 0: needs a \"frame\" from 0 to 86400"},
+        {"toolong", withAnimations(R"({"frames": 2147483647})"),
+         "toolong.ExportJson: animation 0: \"frames\" must be at most 86401"},
     };
     for (const Case& c : cases) {
         const std::string file = std::string(c.stem) + ".ExportJson";

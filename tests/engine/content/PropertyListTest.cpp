@@ -31,9 +31,10 @@ TEST(PropertyListTest, ReportsWhatIsWrongAndWhere) {
     struct Case {
         const char* xml;
         const char* expected;
+        std::size_t line = 0;  // 0: not checked
     };
     for (const Case& c : {
-             Case{"<plist><dict>\n<key>a</key>\n<string>x</dict></plist>", "line 3"},
+             Case{"<plist><dict>\n<key>a</key>\n<string>x</dict></plist>", "mismatch", 3},
              Case{"<notplist/>", "no <plist>"},
              Case{"<plist><dict><key>a</key></dict></plist>", "has no value"},
              Case{"<plist><dict><string>a</string></dict></plist>", "expected <key>"},
@@ -42,5 +43,21 @@ TEST(PropertyListTest, ReportsWhatIsWrongAndWhere) {
         auto result = parsePropertyList(c.xml);
         EXPECT_NE(result.error.find(c.expected), std::string::npos)
             << c.xml << " gave: " << result.error;
+        if (c.line != 0)
+            EXPECT_EQ(result.where.line, c.line) << c.xml;
     }
+}
+
+TEST(PropertyListTest, DeepNestingIsAnErrorNotAStackOverflow) {
+    std::string xml = "<plist>\n";
+    for (int i = 0; i < 50000; ++i)
+        xml += "<array>";
+    for (int i = 0; i < 50000; ++i)
+        xml += "</array>";
+    xml += "</plist>";
+    const PropertyListResult result = parsePropertyList(xml);
+    EXPECT_EQ(result.error, "nested deeper than 64 levels");
+    EXPECT_EQ(result.where.line, 2u);
+    EXPECT_EQ(result.where.column, 64u * 7 + 2);  // the name of the 65th <array>
+    EXPECT_EQ(result.root.getType(), Value::Type::Null);
 }

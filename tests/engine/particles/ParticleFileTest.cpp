@@ -44,8 +44,7 @@ const char* kEveryKey = R"(<?xml version="1.0" encoding="UTF-8"?>
 </plist>
 )";
 
-std::string withKey(const std::string& key, const std::string& value) {
-    std::string xml = kEveryKey;
+std::string withKey(const std::string& key, const std::string& value, std::string xml = kEveryKey) {
     xml.insert(xml.rfind("</dict>"), "  <key>" + key + "</key>" + value + "\n");
     return xml;
 }
@@ -145,7 +144,7 @@ TEST_F(ParticleFileTest, BadContentIsReportedNamingTheFile) {
     broken.replace(broken.find("</real>\n  <key>lifetime<"), 7, "</integer>");
     for (const Case& c : {
              Case{"missing.plist", "", "fx/missing.plist: file not found"},
-             Case{"broken.plist", broken, "fx/broken.plist: line 7"},
+             Case{"broken.plist", broken, "fx/broken.plist:7:"},
              Case{"untextured.plist", withoutKey("texture"),
                   "fx/untextured.plist: particle description needs \"texture\""},
              // A later key wins, so this one points the effect at a picture that is not there.
@@ -155,6 +154,10 @@ TEST_F(ParticleFileTest, BadContentIsReportedNamingTheFile) {
                   "fx/no_max.plist: particle description needs \"maxParticles\""},
              Case{"zero_max.plist", withKey("maxParticles", "<integer>0</integer>"),
                   "fx/zero_max.plist: \"maxParticles\" must be a whole number"},
+             // Without a texture the count used to reach its conversion unchecked.
+             Case{"negative_max.plist",
+                  withKey("maxParticles", "<integer>-5</integer>", withoutKey("texture")),
+                  "fx/negative_max.plist: particle description needs \"texture\""},
              Case{"no_life.plist", withKey("lifetime", "<real>0</real>"),
                   "fx/no_life.plist: \"lifetime\" must be above 0"},
              Case{"word_rate.plist", withKey("emissionRate", "<string>lots</string>"),

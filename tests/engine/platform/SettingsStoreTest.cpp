@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -21,35 +23,12 @@
 
 #include <rapidjson/document.h>
 
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/platform/SettingsStoreFixture.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every test works in its own temporary profile folder; the environment points there too, so
-// nothing can reach the player's real profile.
-class SettingsStoreTest : public ::testing::Test {
-  protected:
-    std::string folder() const { return tmp_ / "profile"; }
-    std::string path() const { return folder() + "/settings.json"; }
-
-    // Lines of the settings log that mention the settings file by its full path.
-    static int reportsAbout(const test::LogCapture& log, const std::string& fullPath) {
-        int count = 0;
-        for (const test::LogLine& line : log.lines) {
-            if (line.priority == LogPriority::Error &&
-                line.text.find(fullPath) != std::string::npos) {
-                ++count;
-            }
-        }
-        return count;
-    }
-
-    test::TempDir tmp_;
-    test::ScopedEnv profileEnv_{"VANTOREL_PROFILE_DIR", tmp_.path().c_str()};
-};
 
 TEST_F(SettingsStoreTest, AbsentKeysAndKeysOfAnotherTypeGiveTheDefault) {
     test::writeFile(path(), R"({"flag": 1, "count": true, "big": 5000000000, "ratio": 1.5,
@@ -114,9 +93,19 @@ TEST_F(SettingsStoreTest, ValuesSurviveAReopenAndOtherEntriesAreKept) {
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideKeptAndReportedOnce) {
+    // The last two nest deep enough to overflow the stack of a reader that recurses per level.
+    std::string deepObject;
+    for (int i = 0; i < 200000; ++i)
+        deepObject += "{\"a\":";
     const std::string garbage[] = {
-        R"({"score": 12)",           std::string("\0\xff\xfe binary", 10), "[1, 2, 3]", "42", "",
+        R"({"score": 12)",
+        std::string("\0\xff\xfe binary", 10),
+        "[1, 2, 3]",
+        "42",
+        "",
         R"({"score": 12} trailing)",
+        std::string(200000, '['),
+        deepObject,
     };
     for (const std::string& bytes : garbage) {
         test::TempDir tmp;
@@ -162,19 +151,6 @@ TEST_F(SettingsStoreTest, RepeatedCorruptionNeverOverwritesAnEarlierCopy) {
     EXPECT_EQ(contents,
               (std::vector<std::string>{"first broken {", "second broken {", "third broken {"}));
     EXPECT_EQ(reportsAbout(log, path()), 3);
-}
-
-TEST_F(SettingsStoreTest, AFolderInTheWayOfTheFileIsMovedAsideToo) {
-    test::writeFile(path() + "/note.txt", "not a settings file");
-    test::LogCapture log;
-    SettingsStore store(path());
-    EXPECT_EQ(store.getIntegerForKey("score", 7), 7);
-    const auto moved = test::filesStartingWith(folder(), "settings.json.corrupt-");
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(test::readFile(folder() + '/' + moved[0] + "/note.txt"), "not a settings file");
-    EXPECT_EQ(reportsAbout(log, path()), 1);
-    store.setIntegerForKey("score", 8);
-    EXPECT_EQ(SettingsStore(path()).getIntegerForKey("score", 7), 8);
 }
 
 TEST_F(SettingsStoreTest, OnlyOldLeftoverTemporariesAreCleanedAndNoneAreRead) {
@@ -266,8 +242,12 @@ TEST_F(SettingsWriteFailureTest, FolderCannotBeCreated) {
 
 // A child rewrites the store as fast as it can and is killed at a random moment, again and
 // again. After every kill the file must parse and hold a state the child really wrote.
-// The child sets, for step i: a = i, then b = 2i, then odd = i % 2, one write each.
+// The child sets, for step i: a = i, then b = 2i, then odd = i % 2, one write each, and then
+// acknowledges step i through a pipe; the file's a is the last acknowledged step or the one in
+// flight. $VANTOREL_KILL_ROUNDS sets the number of kills (make crash-test runs 10,000).
 TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
+    const char* roundsText = std::getenv("VANTOREL_KILL_ROUNDS");
+    const int rounds = roundsText != nullptr ? std::atoi(roundsText) : 200;
     {
         SettingsStore store(path());
         store.setIntegerForKey("a", 0);
@@ -275,7 +255,7 @@ TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
         store.setBoolForKey("odd", false);
     }
     const pid_t parent = ::getpid();
-    const auto runChild = [&] {
+    const auto runChild = [&](int ackFd) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test run
         if (::getppid() != parent)
             ::_exit(1);
@@ -291,6 +271,8 @@ TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
             store.setIntegerForKey("a", i);
             store.setIntegerForKey("b", 2 * i);
             store.setBoolForKey("odd", i % 2 == 1);
+            if (::write(ackFd, &i, sizeof i) != sizeof i)
+                ::_exit(3);
         }
         ::_exit(0);
     };
@@ -299,17 +281,27 @@ TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
     std::uniform_int_distribution<int> delayMicros(20, 4000);
     int lastA = 0;
     int killsAfterProgress = 0;
-    for (int iteration = 0; iteration < 200; ++iteration) {
+    int killsInFlight = 0;
+    for (int iteration = 0; iteration < rounds; ++iteration) {
+        int acks[2];
+        ASSERT_EQ(::pipe(acks), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0) << std::strerror(errno);
-        if (pid == 0)
-            runChild();
+        if (pid == 0) {
+            ::close(acks[0]);
+            runChild(acks[1]);
+        }
+        ::close(acks[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child ended by itself, status " << status;
+        int acked = lastA;
+        for (int step = 0; ::read(acks[0], &step, sizeof step) == sizeof step;)
+            acked = step;
+        ::close(acks[0]);
 
         const std::optional<std::string> text = test::readFile(path());
         ASSERT_TRUE(text.has_value()) << "file missing after kill " << iteration;
@@ -323,22 +315,29 @@ TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
         const int a = doc["a"].GetInt();
         const int b = doc["b"].GetInt();
         const bool odd = doc["odd"].GetBool();
-        ASSERT_GE(a, lastA) << "went back in time: " << *text;
+        ASSERT_TRUE(a == acked || a == acked + 1)
+            << "acknowledged step " << acked << " but the file holds " << *text;
         if (b != 2 * a) {  // killed between setting a and b: the rest is from step a - 1
             ASSERT_EQ(b, 2 * (a - 1)) << *text;
             ASSERT_EQ(odd, (a - 1) % 2 == 1) << *text;
         }
         if (a > lastA)
             ++killsAfterProgress;
+        if (a == acked + 1)
+            ++killsInFlight;
         lastA = a;
     }
     // Without progress the kills never landed during writes and the test proved nothing.
     EXPECT_GT(killsAfterProgress, 0);
     EXPECT_TRUE(test::filesStartingWith(folder(), "settings.json.corrupt-").empty());
+    std::printf("%d kills, %d during progress, %d with a step in flight\n", rounds,
+                killsAfterProgress, killsInFlight);
 
     test::LogCapture log;
     SettingsStore store(path());
     EXPECT_EQ(store.getIntegerForKey("a", -1), lastA);
+    // The killed children's temporaries are gone once a store has loaded.
+    EXPECT_TRUE(test::filesStartingWith(folder(), "settings.json.tmp-").empty());
     store.setIntegerForKey("a", lastA + 1);
     EXPECT_EQ(SettingsStore(path()).getIntegerForKey("a", -1), lastA + 1);
     EXPECT_TRUE(log.lines.empty());

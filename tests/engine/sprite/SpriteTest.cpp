@@ -77,7 +77,7 @@ TEST_F(SpriteTest, BrokenAtlasesAreReportedWithTheFileName) {
         const char* expected;
     };
     for (const Case& c : {
-             Case{"bad_xml.plist", "<plist><dict>\n<key>frames</dict>", "bad_xml.plist: line 2"},
+             Case{"bad_xml.plist", "<plist><dict>\n<key>frames</dict>", "bad_xml.plist:2:"},
              Case{"no_frames.plist",
                   "<plist><dict><key>texture</key><string>atlas.png</string></dict></plist>",
                   "no_frames.plist: atlas needs"},

@@ -214,6 +214,10 @@ TEST_F(LayoutLoaderTest, TheDocumentedExampleLoadsCleanly) {
 }
 
 TEST_F(LayoutLoaderTest, UnreadableFilesAreReportedAndYieldNothing) {
+    // The builder recurses per level of children, so nesting is bounded before it runs.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "{\"children\":[";
     struct Case {
         const char* file;
         const char* text;  // null: no such file
@@ -222,10 +226,11 @@ TEST_F(LayoutLoaderTest, UnreadableFilesAreReportedAndYieldNothing) {
     const Case cases[] = {
         {"Gone.csb", nullptr, "Gone.csb: layout file not found"},
         {"Broken.csb", "{\n  \"kind\": \"node\",\n  \"name\" \"x\"\n}",
-         "Broken.csb: line 3, column 10: Missing a colon"},
-        {"Cut.csb", "{ \"children\": [ {\"name\": \"a\"}, ", "Cut.csb: line 1, column 32"},
-        {"Empty.csb", "", "Empty.csb: line 1, column 1: The document is empty"},
+         "Broken.csb:3:10: Missing a colon"},
+        {"Cut.csb", "{ \"children\": [ {\"name\": \"a\"}, ", "Cut.csb:1:32: "},
+        {"Empty.csb", "", "Empty.csb:1:1: The document is empty"},
         {"List.csb", "[ {\"name\": \"a\"} ]", "List.csb: a layout is one JSON object"},
+        {"Deep.csb", deep.c_str(), "Deep.csb:1:833: nested deeper than 128 levels"},
     };
     for (const Case& c : cases) {
         if (c.text)
@@ -293,6 +298,14 @@ TEST_F(LayoutLoaderTest, BadNodesAreReportedOnceAndTheRestIsBuilt) {
          }},
         {"digits without a char map", R"({ "kind": "digits", "name": "d", "text": "12" })",
          R"(node "root/d": digits need "charMap" and "glyphSize"; built as a plain node)",
+         [](Node* root) {
+             Node* d = findByName(root, "d");
+             ASSERT_TRUE(d);
+             EXPECT_EQ(typeid(*d), typeid(Node));
+         }},
+        {"a glyph size beyond any picture",  // 4e10 used to reach an int conversion
+         R"({ "kind": "digits", "name": "d", "charMap": "img/digits.png", "glyphSize": [4e10, 12] })",
+         R"(node "root/d": "glyphSize" must be two whole numbers [width, height] from 1 to 4096)",
          [](Node* root) {
              Node* d = findByName(root, "d");
              ASSERT_TRUE(d);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -164,6 +168,55 @@ TEST_F(ProfileTest, SetDaojuNumAddsToOneItemAndNeverClamps) {
     data.setDaojuNum(2, -2);
     EXPECT_EQ(data.getDaojuNum(2), -1);
     EXPECT_EQ(storedInt("daoju_num_2", 0), -1);
+}
+
+// An edited (or very long-lived) profile near the ends of int: a gift of five items, one more
+// match or one more match's kills stop at the limit instead of wrapping to a negative count.
+TEST_F(ProfileTest, CountsNearTheLimitSaturate) {
+    writeProfile(R"({"daoju_num_1": 2147483645, "daoju_num_2": -2147483647,
+                     "playTimes": 2147483647, "totalKillNum": 2147483640, "nameIndex": 2147483647})");
+    DataManager& data = DataManager::getInstance();
+    data.grantGiftPack(6);  // five heart refills
+    EXPECT_EQ(data.getDaojuNum(1), INT_MAX);
+    EXPECT_EQ(storedInt("daoju_num_1", 0), INT_MAX);
+    data.setDaojuNum(2, -5);
+    EXPECT_EQ(data.getDaojuNum(2), INT_MIN);
+    data.addPlayTimes();
+    EXPECT_EQ(data.getPlayTimes(), INT_MAX);
+    data.setTotalKillNum(20);
+    EXPECT_EQ(data.getTotalKillNum(), INT_MAX);
+    EXPECT_EQ(storedInt("totalKillNum", 0), INT_MAX);
+    EXPECT_EQ(data.getRandomNameIndex(), 1);
+}
+
+// A profile the run cannot read (another user's after one run as root, a disk error, something
+// else in its place) may hold the player's progress: the run plays on in memory, says so once
+// and leaves it exactly as it was.
+TEST_F(ProfileTest, AProfileTheRunCannotReadIsNeverOverwritten) {
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        eng::test::writeFile(profilePath() + "/progress.json", R"({"bestScore": 9000})");
+    } else {
+        writeProfile(R"({"bestScore": 9000, "playTimes": 40})");
+        ::chmod(profilePath().c_str(), 0);
+    }
+    DataManager& data = DataManager::getInstance();
+    EXPECT_EQ(data.getBestScore(), 0);
+    // A match's end and a gift, as the screens record them.
+    data.addPlayTimes();
+    data.setBestScore(120);
+    data.setTotalKillNum(3);
+    data.setDaojuNum(1, 5);
+    EXPECT_EQ(data.getPlayTimes(), 1);
+    EXPECT_EQ(data.getBestScore(), 120);
+    EXPECT_EQ(data.getDaojuNum(1), 6);
+    resetGame();
+    ::chmod(profilePath().c_str(), 0600);
+    if (asRoot)
+        EXPECT_TRUE(std::filesystem::is_directory(profilePath()));
+    else
+        EXPECT_EQ(eng::test::readFile(profilePath()), R"({"bestScore": 9000, "playTimes": 40})");
+    EXPECT_EQ(countLines(eng::LogPriority::Error, "could not read settings file"), 1);
 }
 
 TEST_F(ProfileTest, UnknownItemAndSkinTypesAreRefusedQuietly) {

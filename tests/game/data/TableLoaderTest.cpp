@@ -99,6 +99,12 @@ struct BrokenFile {
     const char* bytes;  // nullptr: the file is missing
 };
 
+// Deep enough to overflow the stack of a reader that recurses per level.
+const char* nestedTooDeep() {
+    static const std::string text = "{\"figures\": " + std::string(300000, '[');
+    return text.c_str();
+}
+
 class BrokenTableTest : public test::GameDataTest,
                         public ::testing::WithParamInterface<BrokenFile> {};
 
@@ -134,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenTableTest,
                                            BrokenFile{"trailing_comma",
                                                       R"({"bullets": [], "names": [],})"},
                                            BrokenFile{"comment", "// tables\n{\"names\": []}"},
-                                           BrokenFile{"not_json", "figures = 1, 2, 3"}),
+                                           BrokenFile{"not_json", "figures = 1, 2, 3"},
+                                           BrokenFile{"nested_300000_deep", nestedTooDeep()}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TableLoaderTest, EveryByteOfTheFileIsParsed) {
