@@ -178,8 +178,9 @@ TEST_F(BadContentVariantsTest, EveryKindOfFileFailsWithOneLineAndNoCrash) {
                     << content[0];
                 const bool parseError = variant.label == "cut in half" &&
                                         kind.syntax != Syntax::Binary && kind.givesColumns;
-                if (parseError)
+                if (parseError) {
                     EXPECT_TRUE(std::regex_search(content[0], located)) << content[0];
+                }
             }
         }
         writeFile(kind.file, original);

@@ -43,8 +43,9 @@ TEST(PropertyListTest, ReportsWhatIsWrongAndWhere) {
         auto result = parsePropertyList(c.xml);
         EXPECT_NE(result.error.find(c.expected), std::string::npos)
             << c.xml << " gave: " << result.error;
-        if (c.line != 0)
+        if (c.line != 0) {
             EXPECT_EQ(result.where.line, c.line) << c.xml;
+        }
     }
 }
 
