@@ -10,12 +10,13 @@
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Scheduler.h"
 
 namespace eng {
 
 class Action;
 class ActionManager;
-class Scheduler;
+class InputDispatcher;
 class Renderer;
 
 // A node of the scene graph. A parent holds a reference to each child; children are kept sorted
@@ -159,6 +160,8 @@ class Node : public Ref {
 
   private:
     friend class ActionManager;
+    friend class InputDispatcher;
+    friend class Scheduler;
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool cleanup);
     void sortChildrenIfNeeded() const;
@@ -193,6 +196,12 @@ class Node : public Ref {
     // Actions are owned here; the action manager only lists the nodes that have some.
     std::vector<RefPtr<Action>> actions_;
     ActionManager* actionManager_ = nullptr;
+    std::size_t actionTargetIndex_ = 0;  // this node's place in actionManager_'s list
+
+    // The head of this node's per-frame callbacks in the scheduler, and how many input listeners
+    // it has: removing a node asks only about its own.
+    Scheduler::Entry* scheduled_ = nullptr;
+    std::uint32_t inputListenerCount_ = 0;
 };
 
 }  // namespace eng
