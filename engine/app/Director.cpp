@@ -82,6 +82,11 @@ void Director::setScene(Scene* scene) {
 }
 
 void Director::drawFrame(float dt) {
+    stepFrame(dt);
+    renderFrame();
+}
+
+void Director::stepFrame(float dt) {
     if (!frameLoopRunning_)
         return;
     if (nextScene_) {
@@ -90,9 +95,12 @@ void Director::drawFrame(float dt) {
     }
     actionManager_.update(dt);
     scheduler_.update(dt);
-    if (renderer_ && runningScene_)
-        runningScene_->render(*renderer_);
     ++totalFrames_;
+}
+
+void Director::renderFrame() {
+    if (frameLoopRunning_ && renderer_ && runningScene_)
+        runningScene_->render(*renderer_);
 }
 
 }  // namespace eng

@@ -17,11 +17,13 @@ class Renderer;
 class Scene;
 
 // Owns the frame loop's state: the running scene, the view, the frame interval and the engine's
-// per-frame services. One frame (drawFrame) does, in this order:
-//   1. switch to a scene passed to switchScene since the last frame;
-//   2. advance timed actions (ActionManager);
-//   3. run per-frame callbacks in scheduling order (Scheduler);
-//   4. draw the running scene, when a renderer is attached.
+// per-frame services. One frame (drawFrame) is a step and a draw:
+//   stepFrame: 1. switch to a scene passed to switchScene since the last frame;
+//              2. advance timed actions (ActionManager);
+//              3. run per-frame callbacks in scheduling order (Scheduler);
+//   renderFrame: 4. draw the running scene, when a renderer is attached.
+// A desktop runs as many fixed steps as real time asks for and then draws once; nothing that a
+// step does may depend on whether or how often the scene is drawn.
 class Director {
   public:
     using WindowViewFactory =
@@ -71,8 +73,14 @@ class Director {
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
 
-    // One frame with the given elapsed time in seconds; does nothing while stopped.
+    // One frame with the given elapsed time in seconds: a step, then a draw. Does nothing while
+    // the frame loop is stopped.
     void drawFrame(float dt);
+    // The game advances by dt seconds; nothing is drawn. Does nothing while stopped.
+    void stepFrame(float dt);
+    // Draws the running scene as it stands, when a renderer is attached and the loop runs.
+    void renderFrame();
+    // Steps taken since the director was created.
     std::uint64_t getTotalFrames() const { return totalFrames_; }
 
   private:

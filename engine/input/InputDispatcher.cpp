@@ -207,6 +207,9 @@ std::size_t InputDispatcher::getTouchCount() const {
 }
 
 void InputDispatcher::touchBegan(int id, Vec2 location) {
+    const Injection injection(*this);
+    if (InputObserver* observer = observerFor(injection))
+        observer->touchInjected(TouchPhase::Began, id, location);
     if (TouchSlot* old = findDown(id))
         endTouch(*old, old->touch.getLocation(), TouchPhase::Cancelled);
 
@@ -242,6 +245,9 @@ void InputDispatcher::touchBegan(int id, Vec2 location) {
 }
 
 void InputDispatcher::touchMoved(int id, Vec2 location) {
+    const Injection injection(*this);
+    if (InputObserver* observer = observerFor(injection))
+        observer->touchInjected(TouchPhase::Moved, id, location);
     TouchSlot* slot = findDown(id);
     if (!slot)
         return;
@@ -254,16 +260,25 @@ void InputDispatcher::touchMoved(int id, Vec2 location) {
 }
 
 void InputDispatcher::touchEnded(int id, Vec2 location) {
+    const Injection injection(*this);
+    if (InputObserver* observer = observerFor(injection))
+        observer->touchInjected(TouchPhase::Ended, id, location);
     if (TouchSlot* slot = findDown(id))
         endTouch(*slot, location, TouchPhase::Ended);
 }
 
 void InputDispatcher::touchCancelled(int id, Vec2 location) {
+    const Injection injection(*this);
+    if (InputObserver* observer = observerFor(injection))
+        observer->touchInjected(TouchPhase::Cancelled, id, location);
     if (TouchSlot* slot = findDown(id))
         endTouch(*slot, location, TouchPhase::Cancelled);
 }
 
 void InputDispatcher::cancelAllTouches() {
+    const Injection injection(*this);
+    if (InputObserver* observer = observerFor(injection))
+        observer->allTouchesCancelled();
     // Touches that handlers begin while this runs are not cancelled; walk by index, since such a
     // began may add a slot.
     const std::uint64_t last = lastSequence_;
@@ -308,10 +323,16 @@ void InputDispatcher::deliver(TouchPhase phase, const Touch& touch, std::uint64_
 // --- Keys ----------------------------------------------------------------------------------------
 
 void InputDispatcher::keyPressed(KeyCode code) {
+    const Injection injection(*this);
+    if (InputObserver* observer = observerFor(injection))
+        observer->keyInjected(code, true);
     dispatchKey(code, true);
 }
 
 void InputDispatcher::keyReleased(KeyCode code) {
+    const Injection injection(*this);
+    if (InputObserver* observer = observerFor(injection))
+        observer->keyInjected(code, false);
     dispatchKey(code, false);
 }
 

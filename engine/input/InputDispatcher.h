@@ -35,6 +35,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
+#include "engine/input/InputObserver.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/KeyListener.h"
 #include "engine/input/Touch.h"
@@ -72,6 +73,9 @@ class InputDispatcher {
 
     // Fingers down now.
     std::size_t getTouchCount() const;
+
+    // At most one; null to stop. Not owned.
+    void setObserver(InputObserver* observer) { observer_ = observer; }
 
   private:
     // A listener as a snapshot saw it: called only while it still holds this registration.
@@ -120,6 +124,20 @@ class InputDispatcher {
                  const std::vector<TouchTarget>& claimants);
     void dispatchKey(KeyCode code, bool pressed);
     void unregister(InputListener& listener);
+
+    // Counts injections in progress, so the observer hears only the outermost one.
+    struct Injection {
+        explicit Injection(InputDispatcher& d) : dispatcher(d) { ++dispatcher.injecting_; }
+        ~Injection() { --dispatcher.injecting_; }
+        bool outermost() const { return dispatcher.injecting_ == 1; }
+        InputDispatcher& dispatcher;
+    };
+    InputObserver* observerFor(const Injection& injection) const {
+        return injection.outermost() ? observer_ : nullptr;
+    }
+
+    InputObserver* observer_ = nullptr;
+    int injecting_ = 0;
 
     Registry<TouchListener> touchListeners_;
     Registry<KeyListener> keyListeners_;

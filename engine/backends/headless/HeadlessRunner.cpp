@@ -1,7 +1,10 @@
 #include "engine/backends/headless/HeadlessRunner.h"
 
+#include <algorithm>
+
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
+#include "engine/app/StepObserver.h"
 
 namespace eng {
 
@@ -18,8 +21,12 @@ bool HeadlessRunner::stepFrame() {
     Director* director = Director::getInstance();
     if (!director->isFrameLoopRunning())
         return false;
+    for (StepObserver* observer : observers_)
+        observer->beforeStep(director->getTotalFrames());
     director->drawFrame(frameTime_);
     ++steppedFrames_;
+    for (StepObserver* observer : observers_)
+        observer->afterStep(director->getTotalFrames());
     return true;
 }
 
@@ -33,6 +40,15 @@ void HeadlessRunner::stepSeconds(double seconds) {
     auto frames = static_cast<long long>(seconds / frameTime_ + 0.5);
     for (long long i = 0; i < frames; ++i)
         stepFrame();
+}
+
+void HeadlessRunner::addStepObserver(StepObserver* observer) {
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void HeadlessRunner::removeStepObserver(StepObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
 void HeadlessRunner::enterBackground() {

@@ -14,6 +14,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
+#include "engine/app/FixedStep.h"
+#include "engine/app/StepObserver.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/SdlAudioEngine.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
@@ -37,6 +39,8 @@ constexpr float kTriggerPress = 0.5f;
 constexpr float kTriggerRelease = 0.3f;
 constexpr double kOverlayRefreshSeconds = 0.5;
 constexpr int kVsyncCheckFrames = 120;
+constexpr double kSlowestPlayback = 0.125;
+constexpr double kFastestPlayback = 16.0;
 
 std::optional<KeyCode> keyFor(SDL_Scancode scancode) {
     // Physical positions, so WASD stays under the left hand on every keyboard layout.
@@ -149,8 +153,14 @@ struct SdlDesktop::Impl {
 
     // Timing.
     Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 lastCounter = 0;
+    double lastClock = 0.0;
     bool clockRunning = false;
+    FixedStepClock stepClock{SdlDesktop::kMaxStepsPerFrame};
+    std::vector<StepObserver*> observers;
+    std::uint64_t steps = 0;
+    double speed = 1.0;
+    bool playbackPaused = false;
+    int singleSteps = 0;
     std::chrono::steady_clock::time_point nextDeadline;
     bool capping = false;
     std::uint64_t frames = 0;
@@ -267,8 +277,10 @@ struct SdlDesktop::Impl {
             return;
         background = true;
         mouseDown = false;
-        fingers.releaseAll(input());
-        input().cancelAllTouches();
+        if (options.liveInput) {
+            fingers.releaseAll(input());
+            input().cancelAllTouches();
+        }
         AudioEngine* audio = getAudioEngine();
         musicPausedByUs = audio->isBackgroundMusicPlaying();
         if (musicPausedByUs)
@@ -285,6 +297,7 @@ struct SdlDesktop::Impl {
             getAudioEngine()->resumeBackgroundMusic();
         musicPausedByUs = false;
         clockRunning = false;  // the time away is not a frame
+        stepClock.reset();
     }
 
     // --- Events ---------------------------------------------------------------------------------
@@ -322,6 +335,10 @@ struct SdlDesktop::Impl {
             screenshotWanted = screenshotWanted || down;
             return;
         }
+        if (options.playbackControls && playbackKey(scancode, down))
+            return;
+        if (!options.liveInput)
+            return;
         const std::optional<KeyCode> code = keyFor(scancode);
         if (!code)
             return;
@@ -330,6 +347,31 @@ struct SdlDesktop::Impl {
         else
             input().keyReleased(*code);
         fingers.keyChanged(*code, down, input());
+    }
+
+    bool playbackKey(SDL_Scancode scancode, bool down) {
+        switch (scancode) {
+            case SDL_SCANCODE_SPACE:
+                if (down)
+                    playbackPaused = !playbackPaused;
+                return true;
+            case SDL_SCANCODE_RIGHT:
+                if (down)
+                    ++singleSteps;
+                return true;
+            case SDL_SCANCODE_EQUALS:
+            case SDL_SCANCODE_KP_PLUS:
+                if (down)
+                    speed = std::min(kFastestPlayback, speed * 2.0);
+                return true;
+            case SDL_SCANCODE_MINUS:
+            case SDL_SCANCODE_KP_MINUS:
+                if (down)
+                    speed = std::max(kSlowestPlayback, speed / 2.0);
+                return true;
+            default:
+                return false;
+        }
     }
 
     Pad* padById(SDL_JoystickID id) {
@@ -440,6 +482,8 @@ struct SdlDesktop::Impl {
                 enterForeground();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (!options.liveInput)
+                    break;
                 // Releases that happen in another window never reach us.
                 fingers.releaseAll(input());
                 if (mouseDown) {
@@ -455,7 +499,26 @@ struct SdlDesktop::Impl {
         }
     }
 
+    static bool isPlayerInput(Uint32 type) {
+        switch (type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                return true;
+            default:
+                return false;
+        }
+    }
+
     void handle(const SDL_Event& event) {
+        if (!options.liveInput && isPlayerInput(event.type))
+            return;
         switch (event.type) {
             case SDL_QUIT:
                 quit = true;
@@ -568,23 +631,57 @@ struct SdlDesktop::Impl {
         return !(options.frames && static_cast<long long>(frames) >= *options.frames);
     }
 
+    double now() const {
+        if (options.clock)
+            return options.clock();
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
+    }
+
+    // How many fixed steps this turn runs: what real time asks for, or what the playback
+    // controls allow.
+    int stepsDue(double elapsed) {
+        if (options.playbackControls && playbackPaused) {
+            stepClock.reset();
+            const int single = std::min(singleSteps, 1);
+            singleSteps -= single;
+            return single;
+        }
+        singleSteps = 0;
+        return stepClock.advance(elapsed * speed);
+    }
+
+    void runStep(Director& director) {
+        for (StepObserver* observer : observers)
+            observer->beforeStep(director.getTotalFrames());
+        director.stepFrame(kFixedStep);
+        ++steps;
+        for (StepObserver* observer : observers)
+            observer->afterStep(director.getTotalFrames());
+    }
+
     void drawFrame(Director& director) {
-        const Uint64 now = SDL_GetPerformanceCounter();
+        const double at = now();
         const float interval = static_cast<float>(director.getFrameInterval());
-        float measured = interval;
+        double elapsed = 0.0;
         if (clockRunning) {
-            measured = static_cast<float>(static_cast<double>(now - lastCounter) /
-                                          static_cast<double>(frequency));
-            noteFrameTime(measured);
+            elapsed = std::max(0.0, at - lastClock);
+            noteFrameTime(static_cast<float>(elapsed));
         } else {
+            // The first turn after a start or a return from the background runs one step, so
+            // the screen shows the game moving from the first frame.
+            stepClock.reset();
+            elapsed = stepClock.stepSeconds();
             nextDeadline = std::chrono::steady_clock::now();
         }
-        lastCounter = now;
+        lastClock = at;
         clockRunning = true;
-        const float dt = std::clamp(measured, 0.0f, kMaxFrameTime);
+
+        const int due = stepsDue(elapsed);
+        for (int i = 0; i < due && director.isFrameLoopRunning() && !quit; ++i)
+            runStep(director);
 
         renderer->beginFrame(*window);
-        director.drawFrame(dt);
+        director.renderFrame();
         if (director.isStatsOverlayVisible())
             drawOverlay(director);
         if (screenshotWanted) {
@@ -594,7 +691,7 @@ struct SdlDesktop::Impl {
         renderer->present();
         ++frames;
         checkVsync(director);
-        if (capping)
+        if (capping && !options.clock)
             holdToInterval(interval);
     }
 
@@ -749,6 +846,28 @@ bool SdlDesktop::launch(Application& app) {
 
 bool SdlDesktop::step() {
     return impl_->step();
+}
+
+void SdlDesktop::addStepObserver(StepObserver* observer) {
+    if (observer && std::find(impl_->observers.begin(), impl_->observers.end(), observer) ==
+                        impl_->observers.end())
+        impl_->observers.push_back(observer);
+}
+
+void SdlDesktop::requestQuit() {
+    impl_->quit = true;
+}
+
+std::uint64_t SdlDesktop::stepsRun() const {
+    return impl_->steps;
+}
+
+double SdlDesktop::playbackSpeed() const {
+    return impl_->speed;
+}
+
+bool SdlDesktop::isPlaybackPaused() const {
+    return impl_->playbackPaused;
 }
 
 void SdlDesktop::shutdown() {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@ namespace eng {
 class Application;
 class SdlRenderer;
 class SdlWindowView;
+class StepObserver;
 
 struct DesktopOptions {
     bool fullscreen = false;          // open in desktop fullscreen
@@ -20,11 +22,20 @@ struct DesktopOptions {
     std::optional<long long> frames;  // stop after drawing this many frames
     bool audio = true;                // play through the SDL mixer while running
     bool capFrames = true;            // without vsync, hold frames to the director's interval
+    // Real time in seconds, monotonic; null is SDL's performance counter. Tests pass a fake
+    // clock to play a display of any refresh rate. A given clock also turns off frame capping.
+    std::function<double()> clock;
+    // False while a recording plays: the window's mouse, keys and controllers no longer reach
+    // the game (the desktop's own keys still work).
+    bool liveInput = true;
+    // Space pauses, Right steps one frame, + and - change the speed (for watching a replay).
+    bool playbackControls = false;
 };
 
 // The game on a desktop: the window the application asks for, SDL's renderer, the mixer, and
 // the frame loop. Each turn of the loop reads the window system's events and turns them into
-// touches and keys for the InputDispatcher, then draws one frame with the measured time.
+// touches and keys for the InputDispatcher, runs the fixed 1/60 s steps that the real time
+// since the last turn asks for (at most a few, so a stall does not spiral), and draws once.
 //
 //  - The left mouse button is the finger with id 0; touch-screen fingers keep SDL's ids.
 //  - Escape and the Android back key are KeyCode::Back; a controller's Start button too.
@@ -34,10 +45,11 @@ struct DesktopOptions {
 //  - Minimising the window (or the system sending the app to the background) tells the
 //    application, lifts every finger and pauses the music; restoring undoes it.
 //
-// The elapsed time handed to a frame is capped at 0.1 s, so a stall is not a jump.
 class SdlDesktop {
   public:
-    static constexpr float kMaxFrameTime = 0.1f;
+    // Steps a turn of the loop may run; below 15 displayed frames a second the game slows down
+    // instead of jumping.
+    static constexpr int kMaxStepsPerFrame = 4;
 
     explicit SdlDesktop(DesktopOptions options = {});
     ~SdlDesktop();
@@ -56,6 +68,10 @@ class SdlDesktop {
     bool launch(Application& app);
     // One turn of the loop; false once the desktop is asked to quit or the frames are done.
     bool step();
+    // Observers run around every fixed step, in the order added (not owned).
+    void addStepObserver(StepObserver* observer);
+    // The loop ends at its next turn, as if the window had been closed.
+    void requestQuit();
     // Lets go of the window, the renderer, the controllers and the mixer. Also done on
     // destruction.
     void shutdown();
@@ -64,6 +80,11 @@ class SdlDesktop {
     SdlRenderer* renderer() const;
     bool isInBackground() const;
     std::uint64_t framesDrawn() const;
+    // Fixed steps run by this desktop.
+    std::uint64_t stepsRun() const;
+    // Playback: 1 is real time.
+    double playbackSpeed() const;
+    bool isPlaybackPaused() const;
     // Over the recent frames; 0 before there are any.
     float framesPerSecond() const;
     float frameTimeP99() const;  // seconds

@@ -18,6 +18,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
+#include "engine/app/FixedStep.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/backends/sdl/SdlFontRasterizer.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
@@ -130,10 +131,12 @@ class SdlDesktopTest : public ::testing::Test {
         EXPECT_TRUE(desktop->launch(*app)) << desktop->error();
         return *desktop;
     }
+    // A display at 60 Hz on a clock of its own: each turn of the loop is one step.
     static DesktopOptions quick() {
         DesktopOptions options;
         options.audio = false;
         options.capFrames = false;
+        options.clock = [t = 0.0]() mutable { return t += 1.0 / 60.0; };
         return options;
     }
     void steps(int n) {
@@ -319,6 +322,7 @@ TEST_F(SdlDesktopTest, HidingTheWindowSendsTheGameToTheBackgroundUntilItIsBack) 
         EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << "paused while hidden";
         EXPECT_EQ(app->take(), (Lines{"cancelled 0 100,440"})) << "the held finger is let go";
         const std::uint64_t frames = d.framesDrawn();
+        const std::size_t stepsBefore = app->frameTimes.size();
         sdl_events::pushKey("Escape", true);
         steps(3);
         EXPECT_EQ(d.framesDrawn(), frames) << "no frames while hidden";
@@ -334,28 +338,88 @@ TEST_F(SdlDesktopTest, HidingTheWindowSendsTheGameToTheBackgroundUntilItIsBack) 
         EXPECT_EQ(app->backgrounds, 1);
         EXPECT_TRUE(audio->isBackgroundMusicPlaying());
         EXPECT_EQ(d.framesDrawn(), frames + 1);
-        // Back again: the time spent hidden is not handed to the first frame.
-        EXPECT_LT(app->frameTimes.back(), SdlDesktop::kMaxFrameTime);
+        // Back again: the time spent hidden is not caught up.
+        EXPECT_EQ(app->frameTimes.size(), stepsBefore + 1);
 
         desktop.reset();
         setAudioEngine(nullptr);
     }
 }
 
-TEST_F(SdlDesktopTest, AStalledFrameHandsOnAtMostAClampedStep) {
-    SdlDesktop& d = start();
-    steps(3);
-    app->scene->schedule([](float) { std::this_thread::sleep_for(std::chrono::milliseconds(250)); },
-                         "stall");
-    d.step();
-    app->scene->unschedule("stall");
-    d.step();
-    ASSERT_GE(app->frameTimes.size(), 5u);
-    EXPECT_FLOAT_EQ(app->frameTimes.back(), SdlDesktop::kMaxFrameTime);
-    for (std::size_t i = 1; i + 1 < app->frameTimes.size(); ++i) {
-        EXPECT_GT(app->frameTimes[i], 0.0f);
-        EXPECT_LT(app->frameTimes[i], SdlDesktop::kMaxFrameTime);
+// The game advances by fixed 1/60 s steps, as many as the real time since the last turn asks
+// for: a slow display runs several per frame, a fast one runs none in some frames, and a stall
+// is caught up by at most a few.
+TEST_F(SdlDesktopTest, RealTimeBecomesFixedStepsWhateverTheDisplayRate) {
+    struct Case {
+        double hz;
+        std::size_t turns;
+    };
+    // Turns at 0, 1/hz, ..., 10 s.
+    for (const Case c :
+         {Case{30, 301}, Case{60, 601}, Case{75, 751}, Case{144, 1441}, Case{240, 2401}}) {
+        SCOPED_TRACE(std::to_string(c.hz) + " Hz");
+        TearDown();
+        SetUp();
+        DesktopOptions options = quick();
+        options.clock = [t = 0.0, c]() mutable { return t += 1.0 / c.hz; };
+        SdlDesktop& d = start(options);
+        steps(static_cast<int>(c.turns));
+        EXPECT_EQ(d.framesDrawn(), c.turns);
+        // The first turn steps once, so the game moves from the first frame; ten seconds of
+        // real time follow it.
+        EXPECT_EQ(d.stepsRun(), 601u);
+        ASSERT_FALSE(app->frameTimes.empty());
+        for (float dt : app->frameTimes)
+            ASSERT_EQ(dt, kFixedStep);
     }
+}
+
+TEST_F(SdlDesktopTest, AStallIsCaughtUpByAFewStepsAtMost) {
+    double now = 0.0;
+    DesktopOptions options = quick();
+    options.clock = [&now] { return now; };
+    SdlDesktop& d = start(options);
+    d.step();
+    EXPECT_EQ(d.stepsRun(), 1u);
+    now += 2.0;  // a two-second stall
+    d.step();
+    EXPECT_EQ(d.stepsRun(), 1u + SdlDesktop::kMaxStepsPerFrame);
+    now += 1.0 / 60.0;
+    d.step();
+    EXPECT_EQ(d.stepsRun(), 2u + SdlDesktop::kMaxStepsPerFrame) << "no debt left behind";
+}
+
+TEST_F(SdlDesktopTest, PlaybackKeysPauseStepAndChangeTheSpeedWithoutReachingTheGame) {
+    DesktopOptions options = quick();
+    options.playbackControls = true;
+    options.liveInput = false;
+    SdlDesktop& d = start(options);
+    steps(2);
+    const std::uint64_t before = d.stepsRun();
+    sdl_events::pushKey("Space", true);
+    sdl_events::pushKey("Space", false);
+    steps(3);
+    EXPECT_TRUE(d.isPlaybackPaused());
+    EXPECT_EQ(d.stepsRun(), before);
+    sdl_events::pushKey("Right", true);
+    sdl_events::pushKey("Right", false);
+    d.step();
+    EXPECT_EQ(d.stepsRun(), before + 1) << "Right steps one frame while paused";
+    sdl_events::pushKey("Space", true);
+    sdl_events::pushKey("Space", false);
+    sdl_events::pushKey("=", true);
+    d.step();
+    EXPECT_DOUBLE_EQ(d.playbackSpeed(), 2.0);
+    steps(2);
+    EXPECT_EQ(d.stepsRun(), before + 1 + 3 * 2) << "two steps a turn at double speed";
+    sdl_events::pushKey("-", true);
+    sdl_events::pushKey("-", true);
+    d.step();
+    EXPECT_DOUBLE_EQ(d.playbackSpeed(), 0.5);
+    sdl_events::pushMouseButton({100, 100}, true);
+    sdl_events::pushKey("W", true);
+    d.step();
+    EXPECT_EQ(app->take(), Lines{}) << "the player's input does not reach a replay";
 }
 
 TEST_F(SdlDesktopTest, F12SavesTheFrameAsAPngAndF3ShowsTheFrameTimes) {
