@@ -42,12 +42,23 @@ void BulletSprite::initBulletSprite(float direction, int bulletType, int archerI
     initData(bulletType);
     bulletType_ = bulletType;
     archerId_ = archerId;
+    fading_ = false;
+    setOpacity(255);  // a reused arrow comes back faded out
 
-    if (eng::RefPtr<eng::Armature> effect = UIUtils::getArmature("effect")) {
+    eng::RefPtr<eng::Armature> effect(effect_);
+    if (!effect)
+        effect = UIUtils::getArmature("effect");
+    if (effect) {
         effect_ = effect.get();
-        // Strikes play their effect once; flying arrows keep theirs going.
+        // Strikes play their effect once; flying arrows keep theirs going. Playing from the
+        // start poses every bone afresh, so a reused effect looks as a new one would.
         effect_->play(actionType_, 0.0f, !isStationary());
-        addChild(effect_);
+        if (effect_->getParent() != this)
+            addChild(effect_);
+    }
+    if (!fade_) {
+        fade_ = eng::Sequence::create(
+            {eng::FadeOut::create(kFadeTime), eng::CallBack::create([this] { leaveMap(); })});
     }
     // The effect is drawn along +x; the engine turns clockwise.
     setRotation(static_cast<float>(-direction * 180.0 / std::numbers::pi));
@@ -109,7 +120,13 @@ void BulletSprite::destroyBullet() {
     if (fading_)
         return;
     fading_ = true;
-    runAction(eng::Sequence::create({eng::FadeOut::create(kFadeTime), eng::RemoveSelf::create()}));
+    runAction(fade_.get());
+}
+
+void BulletSprite::leaveMap() {
+    eng::RefPtr<BulletSprite> keep(this);  // the map may hold the last reference
+    removeFromParent(true);
+    SpriteManager::getInstance()->recycleBullet(this);
 }
 
 }  // namespace vantorel

@@ -6,6 +6,7 @@
 
 #include "app/SceneManager.h"
 #include "battle/ArcherSprite.h"
+#include "battle/BulletSprite.h"
 #include "battle/FoodSprite.h"
 #include "battle/GameMap.h"
 #include "data/DataManager.h"
@@ -54,6 +55,7 @@ void SpriteManager::clearAllData() {
         for (auto& cell : column)
             cell.clear();
     archers_.clear();
+    spareBullets_.clear();
     playerArcher_ = nullptr;
     archerMap_ = nullptr;
     nextArcherId_ = 0;
@@ -177,16 +179,26 @@ void SpriteManager::pauseAllArcher(bool pause) {
 }
 
 std::vector<std::pair<int, int>> SpriteManager::getAllArcherNameIndexBySort() const {
-    std::vector<std::pair<int, int>> ranking;  // (score, name index) while sorting
-    ranking.reserve(archers_.size());
+    std::vector<std::pair<int, int>> ranking;
+    getAllArcherNameIndexBySort(ranking);
+    return ranking;
+}
+
+void SpriteManager::getAllArcherNameIndexBySort(std::vector<std::pair<int, int>>& ranking) const {
+    ranking.clear();  // (score, name index) while sorting
     for (const auto& archer : archers_)
         ranking.emplace_back(archer->getScore(), archer->getNameIndex());
-    // Stable: among equal scores the player stays first, then the computer archers by id.
-    std::stable_sort(ranking.begin(), ranking.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Stable, so among equal scores the player stays first, then the computer archers by id. An
+    // insertion sort: ten entries, and unlike std::stable_sort it needs no buffer.
+    for (std::size_t i = 1; i < ranking.size(); ++i) {
+        const std::pair<int, int> entry = ranking[i];
+        std::size_t j = i;
+        for (; j > 0 && ranking[j - 1].first < entry.first; --j)
+            ranking[j] = ranking[j - 1];
+        ranking[j] = entry;
+    }
     for (auto& entry : ranking)
         entry = {entry.second, entry.first};
-    return ranking;
 }
 
 std::size_t SpriteManager::getFoodCount() const {

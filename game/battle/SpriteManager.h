@@ -52,6 +52,9 @@ class SpriteManager : public eng::Ref {
     void pauseAllArcher(bool pause);
     // (name index, score) for every archer, highest score first; equal scores keep registry order.
     std::vector<std::pair<int, int>> getAllArcherNameIndexBySort() const;
+    // The same into `ranking`, whose storage is reused: the per-frame form, which allocates
+    // nothing once the storage has held a match's archers.
+    void getAllArcherNameIndexBySort(std::vector<std::pair<int, int>>& ranking) const;
 
     // --- Collision resolution ----------------------------------------------------------------
     // 1: y blocked, 2: x blocked, 3: both, 4: free.
@@ -59,6 +62,8 @@ class SpriteManager : public eng::Ref {
     // True when an obstacle touches the box spanned by the two points.
     bool checkCollisionTwoPoint(eng::Vec2 a, eng::Vec2 b) const;
     void createBullet(eng::Vec2 position, float direction, int bulletType, int shooterId);
+    // An arrow that has faded and left the map; the next createBullet flies it again.
+    void recycleBullet(BulletSprite* bullet);
     bool checkBulletCollision(BulletSprite* bullet);
 
     // --- Computer-controlled archers ----------------------------------------------------------
@@ -100,6 +105,7 @@ class SpriteManager : public eng::Ref {
     ArcherSprite* playerArcher_ = nullptr;  // also in archers_
     std::vector<eng::RefPtr<ZhangaiRect>> zhangaiRects_;
     GameMap* archerMap_ = nullptr;  // not owned: the battle screen owns the map
+    std::vector<eng::RefPtr<BulletSprite>> spareBullets_;
     int nextArcherId_ = 0;
 };
 

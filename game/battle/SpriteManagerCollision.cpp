@@ -77,10 +77,21 @@ void SpriteManager::createBullet(eng::Vec2 position, float direction, int bullet
                                  int shooterId) {
     if (!archerMap_)
         return;
-    eng::RefPtr<BulletSprite> bullet =
-        BulletSprite::createBulletSprite(direction, bulletType, shooterId);
+    eng::RefPtr<BulletSprite> bullet;
+    if (spareBullets_.empty()) {
+        bullet = BulletSprite::createBulletSprite(direction, bulletType, shooterId);
+    } else {
+        bullet = std::move(spareBullets_.back());
+        spareBullets_.pop_back();
+        bullet->initBulletSprite(direction, bulletType, shooterId);
+    }
     bullet->setPosition(position);
     archerMap_->addChild(bullet.get(), battle::kZArrow);
+}
+
+void SpriteManager::recycleBullet(BulletSprite* bullet) {
+    if (bullet && !bullet->getParent())
+        spareBullets_.emplace_back(bullet);
 }
 
 bool SpriteManager::checkBulletCollision(BulletSprite* bullet) {

@@ -4,8 +4,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <map>
 #include <numbers>
-#include <set>
 
 #include "tests/game/battle/BattleTestSupport.h"
 
@@ -118,8 +118,10 @@ TEST_F(MatchSimulationTest, AMinuteOfPlay) {
         watch[i].lastHp = archer(i)->getHp();
     }
 
-    std::set<BulletSprite*> seenArrows;
-    std::vector<eng::RefPtr<BulletSprite>> keepArrows;  // so no address is reused
+    // The registry flies faded arrows again: an arrow is new when it was not on the map in the
+    // last frame, or was fading then and flies now.
+    std::map<BulletSprite*, bool> lastFrameArrows;  // arrow -> it was fading
+    std::map<BulletSprite*, bool> thisFrameArrows;
     int computerArrows = 0;
     int pelletCountErrors = 0;
     int outOfField = 0, insideObstacle = 0, cornerCuts = 0;
@@ -164,10 +166,12 @@ TEST_F(MatchSimulationTest, AMinuteOfPlay) {
         }
         director->drawFrame(kDt);
 
+        thisFrameArrows.clear();
         for (BulletSprite* arrow : arrowsOnMap()) {
-            if (!seenArrows.insert(arrow).second)
+            thisFrameArrows[arrow] = arrow->getIsDead();
+            const auto last = lastFrameArrows.find(arrow);
+            if (last != lastFrameArrows.end() && !(last->second && !arrow->getIsDead()))
                 continue;
-            keepArrows.emplace_back(arrow);
             const int shooter = arrow->getArcherId();
             if (shooter > 0) {
                 ++computerArrows;
@@ -176,6 +180,7 @@ TEST_F(MatchSimulationTest, AMinuteOfPlay) {
                 ++playerArrowsAfterProps;
             }
         }
+        lastFrameArrows.swap(thisFrameArrows);
 
         if (registry->getFoodCount() != 280)
             ++pelletCountErrors;
