@@ -59,7 +59,7 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 
 }  // namespace
 
-BattleWorld::BattleWorld(std::uint32_t seed) {
+BattleWorld::BattleWorld(std::uint32_t seed, bool armed) : armed_(armed) {
     static ScratchProfile profile;
     eng::setImageDecoder(decodePngSizeOnly);
     eng::FileUtils::getInstance().setSearchPaths(
@@ -75,7 +75,8 @@ BattleWorld::BattleWorld(std::uint32_t seed) {
     DataManager::getInstance().clearAINameIndex();
     map_ = GameMap::createGameMap();
     scene_->addChild(map_.get());
-    armPlayer();
+    if (armed_)
+        armPlayer();
 }
 
 BattleWorld::~BattleWorld() {
@@ -99,7 +100,8 @@ void BattleWorld::drivePlayer() {
     if (!me->getIsAlive()) {
         me->resurrection();
         SpriteManager::getInstance()->pauseAllArcher(false);
-        armPlayer();
+        if (armed_)
+            armPlayer();
     }
     const float heading = static_cast<float>(2.0 * std::numbers::pi * (frame_ % 300) / 300.0);
     me->setTargetDirection(heading);
@@ -112,6 +114,10 @@ void BattleWorld::step() {
     drivePlayer();
     director_->drawFrame(kFrameTime);
     ++frame_;
+}
+
+__attribute__((noinline)) void BattleWorld::stepMeasured() {
+    step();
 }
 
 int BattleWorld::arrowsInFlight() const {

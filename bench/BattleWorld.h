@@ -22,7 +22,9 @@ namespace bench {
 
 class BattleWorld {
   public:
-    explicit BattleWorld(std::uint32_t seed);
+    // An armed player shoots 18 arrows a shot and keeps its props through deaths; an unarmed
+    // one plays as a fresh player does (one arrow a shot), an ordinary match.
+    BattleWorld(std::uint32_t seed, bool armed);
     ~BattleWorld();
     BattleWorld(const BattleWorld&) = delete;
     BattleWorld& operator=(const BattleWorld&) = delete;
@@ -34,6 +36,9 @@ class BattleWorld {
     void drivePlayer();
     // One 1/60 s frame of the world (with the player driven first).
     void step();
+    // The same, kept out of line under its own name so that a profiler can count just the
+    // frames that call it (tools/callgrind-frames.sh).
+    void stepMeasured();
     // Arrows flying or striking, not yet fading.
     int arrowsInFlight() const;
     // Fires arrows of the computer archers' kinds from points spread over the field until
@@ -48,6 +53,7 @@ class BattleWorld {
     eng::RefPtr<eng::Scene> scene_;
     eng::RefPtr<vantorel::GameMap> map_;
     int frame_ = 0;
+    bool armed_ = true;
     std::uint32_t spawnState_ = 1;  // the benchmark's own sequence, so the game's stays untouched
 };
 

@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "battle/SpriteManager.h"
@@ -24,7 +26,7 @@ void reportTimes(benchmark::State& state, const bench::FrameTimes& times) {
 
 // Two seconds in, so arrows are in flight and the cooldowns are running.
 void BM_BattleFrame(benchmark::State& state) {
-    bench::BattleWorld world(kSeed);
+    bench::BattleWorld world(kSeed, true);
     for (int i = 0; i < 120; ++i)
         world.step();
     auto times = std::make_unique<bench::FrameTimes>();
@@ -56,7 +58,7 @@ void BM_BattleFrame(benchmark::State& state) {
 // Arrows are topped up to 200 before every frame, outside the clock; the allocations of that
 // top-up are the cost of creating arrows.
 void BM_WorldStep200Arrows(benchmark::State& state) {
-    bench::BattleWorld world(kSeed);
+    bench::BattleWorld world(kSeed, true);
     for (int i = 0; i < 60; ++i) {
         world.topUpArrows(200);
         world.step();
@@ -91,11 +93,32 @@ void BM_WorldStep200Arrows(benchmark::State& state) {
 // A whole 600 s match at the typical load, building the world included.
 void BM_WholeMatch(benchmark::State& state) {
     for (auto _ : state) {
-        bench::BattleWorld world(kSeed);
+        bench::BattleWorld world(kSeed, true);
         for (int i = 0; i < kMatchFrames; ++i)
             world.step();
     }
     state.counters["frames"] = kMatchFrames;
+}
+
+// A slice of an ordinary match (the player unarmed) for instruction counts: frames [first, first + count) of the match of a
+// seed, the earlier ones stepped unmeasured. VANTOREL_BENCH_SLICE="seed first count" picks
+// another slice; tools/callgrind-frames.sh counts the instructions of stepMeasured alone.
+void BM_MatchSlice(benchmark::State& state) {
+    unsigned long seed = kSeed;
+    int first = 600;
+    int count = 600;
+    if (const char* slice = std::getenv("VANTOREL_BENCH_SLICE"))
+        std::sscanf(slice, "%lu %d %d", &seed, &first, &count);
+    for (auto _ : state) {
+        bench::BattleWorld world(static_cast<std::uint32_t>(seed), false);
+        for (int i = 0; i < first; ++i)
+            world.step();
+        for (int i = 0; i < count; ++i)
+            world.stepMeasured();
+    }
+    state.counters["seed"] = static_cast<double>(seed);
+    state.counters["first"] = first;
+    state.counters["frames"] = count;
 }
 
 }  // namespace
@@ -103,3 +126,4 @@ void BM_WholeMatch(benchmark::State& state) {
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorldStep200Arrows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MatchSlice)->Unit(benchmark::kMillisecond)->Iterations(1);

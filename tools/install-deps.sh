@@ -4,7 +4,7 @@ set -eu
 
 PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev libpugixml-dev
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-liberation2 fonts-wqy-microhei fontconfig lame
-xvfb xdotool python3"
+xvfb xdotool python3 valgrind"
 
 missing=""
 for p in $PACKAGES; do
