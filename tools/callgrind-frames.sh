@@ -13,6 +13,7 @@ first=${2:-600}
 frames=${3:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench=${VANTOREL_BENCH:-$root/build/default/vantorel_bench}
+case $bench in /*) ;; *) bench=$PWD/$bench ;; esac
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/Armature.h"
 #include "engine/sprite/Sprite.h"
 
 namespace eng {
@@ -22,6 +23,7 @@ void Bone::addDisplay(Node* display, int index) {
     if (!display || index < 0)
         return;
     RefPtr<Node> keep(display);  // it may be a display of ours already
+    syncArmature();
     auto slot = static_cast<std::size_t>(index);
     if (slot >= displays_.size())
         displays_.resize(slot + 1);
@@ -36,21 +38,38 @@ void Bone::addDisplay(Node* display, int index) {
 void Bone::changeDisplay(int index, bool force) {
     if (index < -1 || index >= getDisplayCount())
         return;
+    syncArmature();
     displayForced_ = force;
+    unforcedSwitch_ = !force;
     show(index);
 }
 
+void Bone::syncArmature() const {
+    if (auto* armature = dynamic_cast<const Armature*>(getParent()))
+        armature->syncPose();
+}
+
+int Bone::getDisplayIndex() const {
+    syncArmature();
+    return displayIndex_;
+}
+
 Node* Bone::getDisplay() const {
+    syncArmature();
+    return shownDisplay();
+}
+
+Node* Bone::shownDisplay() const {
     return displayIndex_ < 0 ? nullptr : displays_[static_cast<std::size_t>(displayIndex_)].get();
 }
 
 void Bone::show(int index) {
     if (index == displayIndex_)
         return;
-    if (Node* shown = getDisplay())
+    if (Node* shown = shownDisplay())
         shown->setVisible(false);
     displayIndex_ = index;
-    if (Node* next = getDisplay())
+    if (Node* next = shownDisplay())
         next->setVisible(true);
 }
 

@@ -26,7 +26,7 @@ class Bone : public Node {
     // Shows slot `index`, or nothing for -1; an index outside the slots does nothing.
     void changeDisplay(int index, bool force);
 
-    int getDisplayIndex() const { return displayIndex_; }
+    int getDisplayIndex() const;
     // The node shown, or null when nothing is.
     Node* getDisplay() const;
     int getDisplayCount() const { return static_cast<int>(displays_.size()); }
@@ -40,6 +40,9 @@ class Bone : public Node {
     Bone() = default;
 
     void show(int index);
+    // Brings the armature's pose up to date before a display is read.
+    void syncArmature() const;
+    Node* shownDisplay() const;  // getDisplay without the sync, for the armature's own use
     // From the animation: ignored while the game's forced choice holds.
     void showAnimatedDisplay(int index);
     // Places the bone at rest pose + `pose`.
@@ -52,6 +55,7 @@ class Bone : public Node {
     BonePose pose_;        // what applyPose last set
     BonePose blendFrom_;   // the pose a cross-fade starts from
     int animatedKey_ = 0;  // the key of the playing animation whose display was last applied
+    bool unforcedSwitch_ = false;  // the game switched the display without force, since that key
 };
 
 }  // namespace eng

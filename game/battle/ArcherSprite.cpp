@@ -182,6 +182,7 @@ void ArcherSprite::initArcherSprite(eng::Vec2 position, int archerType, int name
     nameIndex_ = nameIndex;
 
     if (eng::RefPtr<eng::Armature> eat = UIUtils::getArmature("zidantexiao")) {
+        eat->setPoseOnDemand(true);  // only drawn: posed when drawn
         eatEffect_ = eat.get();
         addChild(eatEffect_);
         playOnce(eatEffect_, kEffectEatExp);
@@ -190,6 +191,7 @@ void ArcherSprite::initArcherSprite(eng::Vec2 position, int archerType, int name
     char bodyName[16];
     std::snprintf(bodyName, sizeof bodyName, "Archer%02d", archerType);
     if (eng::RefPtr<eng::Armature> body = UIUtils::getArmature(bodyName)) {
+        body->setPoseOnDemand(true);  // only drawn: posed when drawn
         body_ = body.get();
         body_->play(0, 0.0f, true);
         // The sixth weapon has no picture in the animation itself.
@@ -202,6 +204,7 @@ void ArcherSprite::initArcherSprite(eng::Vec2 position, int archerType, int name
     }
 
     if (eng::RefPtr<eng::Armature> shield = UIUtils::getArmature("zidantexiao")) {
+        shield->setPoseOnDemand(true);  // only drawn: posed when drawn
         shieldEffect_ = shield.get();
         addChild(shieldEffect_);
         shieldEffect_->setVisible(false);
@@ -234,6 +237,7 @@ void ArcherSprite::initArcherSprite(eng::Vec2 position, int archerType, int name
     }
 
     if (eng::RefPtr<eng::Armature> levelUp = UIUtils::getArmature("zidantexiao")) {
+        levelUp->setPoseOnDemand(true);  // only drawn: posed when drawn
         levelUpEffect_ = levelUp.get();
         addChild(levelUpEffect_);
         levelUpEffect_->setVisible(false);

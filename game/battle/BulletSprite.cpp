@@ -46,8 +46,12 @@ void BulletSprite::initBulletSprite(float direction, int bulletType, int archerI
     setOpacity(255);  // a reused arrow comes back faded out
 
     eng::RefPtr<eng::Armature> effect(effect_);
-    if (!effect)
+    if (!effect) {
         effect = UIUtils::getArmature("effect");
+        // Posed when drawn, or when its box is asked for and the shape cache cannot answer.
+        if (effect)
+            effect->setPoseOnDemand(true);
+    }
     if (effect) {
         effect_ = effect.get();
         // Strikes play their effect once; flying arrows keep theirs going. Playing from the
@@ -104,7 +108,7 @@ eng::Rect BulletSprite::getCollisionRect() const {
     const eng::Vec2 position = getPosition();
     if (!effect_)
         return {position, eng::Size{}};
-    const eng::Rect box = effect_->getDisplayBoundingBox();
+    const eng::Rect box = SpriteManager::getInstance()->getArrowShapes().boxOf(*effect_);
     return {box.origin + position, box.size};
 }
 

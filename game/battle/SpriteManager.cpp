@@ -56,6 +56,7 @@ void SpriteManager::clearAllData() {
             cell.clear();
     archers_.clear();
     spareBullets_.clear();
+    arrowShapes_.clear();
     playerArcher_ = nullptr;
     archerMap_ = nullptr;
     nextArcherId_ = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/ArrowShapeCache.h"
 #include "battle/BattleConstants.h"
 #include "battle/ZhangaiRect.h"
 #include "engine/base/Ref.h"
@@ -64,6 +65,7 @@ class SpriteManager : public eng::Ref {
     void createBullet(eng::Vec2 position, float direction, int bulletType, int shooterId);
     // An arrow that has faded and left the map; the next createBullet flies it again.
     void recycleBullet(BulletSprite* bullet);
+    ArrowShapeCache& getArrowShapes() { return arrowShapes_; }
     bool checkBulletCollision(BulletSprite* bullet);
 
     // --- Computer-controlled archers ----------------------------------------------------------
@@ -106,6 +108,7 @@ class SpriteManager : public eng::Ref {
     std::vector<eng::RefPtr<ZhangaiRect>> zhangaiRects_;
     GameMap* archerMap_ = nullptr;  // not owned: the battle screen owns the map
     std::vector<eng::RefPtr<BulletSprite>> spareBullets_;
+    ArrowShapeCache arrowShapes_;  // emptied with each match: content may change between them
     int nextArcherId_ = 0;
 };
 
