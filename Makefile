@@ -22,14 +22,13 @@ asan:
 bench: build
 	@build/$(PRESET)/vantorel_bench
 
-# With a display the game opens its window; without one it says so and plays a short
-# headless demo instead.
+# With a display the game opens its window; without one the program says so and the bot
+# plays one whole match headless, printing its line.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		build/$(PRESET)/vantorel $(ARGS); \
 	else \
-		echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running a 10-second headless demo."; \
-		build/$(PRESET)/vantorel --headless --frames 600 $(ARGS); \
+		build/$(PRESET)/vantorel --autoplay --matches 1 $(ARGS); \
 	fi
 
 format:

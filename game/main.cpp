@@ -4,16 +4,24 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/DesktopControls.h"
 #include "app/GameApplication.h"
+#include "app/MatchRuns.h"
+#include "engine/app/Director.h"
+#include "engine/app/StepObserver.h"
+#include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/sdl/SdlDesktop.h"
 #include "engine/backends/sdl/SdlFontRasterizer.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
+#include "engine/backends/sdl/SdlOffscreen.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 
 namespace {
 std::atomic<bool> gStop{false};
@@ -31,20 +39,113 @@ bool hasDisplay() {
     return false;
 }
 
-int runDesktop(const vantorel::LaunchOptions& options) {
-    vantorel::GameApplication* application = vantorel::startGame(options);
+eng::DesktopOptions desktopOptionsFor(const vantorel::LaunchOptions& options) {
     eng::DesktopOptions desktopOptions;
     desktopOptions.fullscreen = options.fullscreen.value_or(false);
     desktopOptions.frames = options.frames;
     desktopOptions.screenshotFolder = vantorel::profileFolder();
-    eng::SdlDesktop desktop(desktopOptions);
-    vantorel::desktop_controls::bind(desktop.virtualFingers());
-    const int status = desktop.run(*application, &gStop);
-    if (status != 0)
-        std::cerr << "vantorel: " << desktop.error()
-                  << "\nTry 'vantorel --headless' to run without a window.\n";
-    return status;
+    return desktopOptions;
 }
+
+int reportDesktopFailure(const eng::SdlDesktop& desktop) {
+    std::cerr << "vantorel: " << desktop.error()
+              << "\nTry 'vantorel --headless' to run without a window.\n";
+    return 1;
+}
+
+// Ends the desktop's loop once `done` says so, checked after every step.
+class QuitWhen : public eng::StepObserver {
+  public:
+    QuitWhen(eng::SdlDesktop& desktop, std::function<bool()> done)
+        : desktop_(desktop), done_(std::move(done)) {}
+    void afterStep(std::uint64_t) override {
+        if (done_())
+            desktop_.requestQuit();
+    }
+
+  private:
+    eng::SdlDesktop& desktop_;
+    std::function<bool()> done_;
+};
+
+// --draw-offscreen: every frame of a headless replay also drawn by the software renderer, so
+// that a check can tell whether drawing changes anything the game decides.
+void attachOffscreenRenderer(eng::HeadlessRunner& runner) {
+    class DrawEveryStep : public eng::StepObserver {
+      public:
+        DrawEveryStep() : offscreen_(960, 540) {
+            eng::Director::getInstance()->setRenderer(&offscreen_.renderer());
+        }
+        ~DrawEveryStep() override {
+            if (eng::Director* director = eng::Director::getInstanceIfExists())
+                director->setRenderer(nullptr);
+        }
+        void beforeStep(std::uint64_t) override {
+            offscreen_.renderer().beginFrame(*eng::Director::getInstance()->getView());
+        }
+
+      private:
+        eng::SdlOffscreen offscreen_;
+    };
+    static std::unique_ptr<DrawEveryStep> drawing;
+    drawing = std::make_unique<DrawEveryStep>();
+    runner.addStepObserver(drawing.get());
+}
+
+void runLoop(eng::SdlDesktop& desktop) {
+    while (!gStop.load() && desktop.step()) {
+    }
+}
+
+// A recording shown as it was played, at real speed, with the playback keys; the window's own
+// input does not reach the game.
+int runDesktopReplay(const vantorel::LaunchOptions& options) {
+    vantorel::ReplayRun run;
+    std::string error;
+    if (!run.prepare(options, error)) {
+        std::cerr << "vantorel: " << error << '\n';
+        return 1;
+    }
+    vantorel::GameApplication* application = run.startGame();
+    eng::DesktopOptions desktopOptions = desktopOptionsFor(options);
+    desktopOptions.liveInput = false;
+    desktopOptions.playbackControls = true;
+    eng::SdlDesktop desktop(desktopOptions);
+    if (!desktop.launch(*application))
+        return reportDesktopFailure(desktop);
+    QuitWhen quit(desktop, [&run] { return run.isFinished(); });
+    desktop.addStepObserver(&run.observer());
+    desktop.addStepObserver(&quit);
+    runLoop(desktop);
+    desktop.shutdown();
+    return gStop.load() ? 130 : run.report(std::cout, std::cerr);
+}
+
+int runDesktop(const vantorel::LaunchOptions& options) {
+    if (options.replay)
+        return runDesktopReplay(options);
+    vantorel::MatchRun run;
+    std::string error;
+    if (!run.prepare(options, std::cout, error)) {
+        std::cerr << "vantorel: " << error << '\n';
+        return 1;
+    }
+    vantorel::GameApplication* application = run.startGame();
+    eng::SdlDesktop desktop(desktopOptionsFor(options));
+    vantorel::desktop_controls::bind(desktop.virtualFingers());
+    desktop.addStepObserver(&run.observer());
+    QuitWhen quit(desktop, [&run, &options] { return options.autoplay && run.isDone(); });
+    desktop.addStepObserver(&quit);
+    if (!desktop.launch(*application)) {
+        run.finish(1, std::cerr);
+        return reportDesktopFailure(desktop);
+    }
+    runLoop(desktop);
+    desktop.shutdown();
+    const bool interrupted = gStop.load() && options.autoplay && !run.isDone();
+    return run.finish(interrupted ? 130 : 0, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,9 +164,12 @@ int main(int argc, char** argv) {
         return *answered;
     if (!parsed.options.headless && !hasDisplay()) {
         std::cerr << "vantorel: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                     "running without a window\n";
+                  << (parsed.options.autoplay ? "the bot plays without a window\n"
+                                              : "running without a window\n");
     }
-    if (parsed.options.headless || !hasDisplay())
-        return vantorel::runProgram(args, std::cout, std::cerr, &gStop);
+    // Worker processes are headless whatever the display.
+    const bool workers = parsed.options.jobs && *parsed.options.jobs > 1;
+    if (parsed.options.headless || !hasDisplay() || workers)
+        return vantorel::runProgram(args, std::cout, std::cerr, &gStop, attachOffscreenRenderer);
     return runDesktop(parsed.options);
 }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace eng {
+class HeadlessRunner;
+}
 
 namespace vantorel {
 
@@ -20,6 +25,15 @@ struct LaunchOptions {
     std::optional<std::string> profileDir;  // --profile DIR
     std::optional<long> seed;               // --seed N
     std::optional<long long> frames;        // --frames N
+    // Whole matches.
+    bool autoplay = false;              // --autoplay: the bot plays
+    std::optional<int> matches;         // --matches K
+    std::optional<int> fireMode;        // --fire-mode 1|2
+    std::optional<std::string> json;    // --json FILE
+    std::optional<int> jobs;            // --jobs J
+    std::optional<std::string> record;  // --record FILE
+    std::optional<std::string> replay;  // --replay FILE
+    bool drawOffscreen = false;         // --draw-offscreen (headless replay)
 };
 
 struct ParsedCommandLine {
@@ -47,10 +61,13 @@ std::string profileFolder();
 
 // The program without a window, once the backends are installed: parses the line, answers
 // --help and --version, applies --lang and --profile, starts the game through its start hook
-// and runs it headless (the window options mean nothing here). With --frames it steps that many
-// frames and returns; otherwise it runs in real time until `stop` turns true. Returns the exit
-// status: 0 done, 1 launch refused, 2 bad command line.
+// and runs it headless (the window options mean nothing here). --autoplay plays whole matches
+// (--jobs in worker processes), --replay checks a recording; otherwise, with --frames it steps
+// that many frames and returns, and without it runs in real time until `stop` turns true.
+// Returns the exit status: 0 done, 1 failed, 2 bad command line, 130 stopped.
+// `attachRenderer` serves --draw-offscreen (the program's entry point has the backends).
 int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const std::atomic<bool>* stop = nullptr);
+               const std::atomic<bool>* stop = nullptr,
+               const std::function<void(eng::HeadlessRunner&)>& attachRenderer = {});
 
 }  // namespace vantorel

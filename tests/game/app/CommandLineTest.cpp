@@ -34,6 +34,24 @@ TEST(CommandLineTest, UnderstandsEveryOptionInBothSpellings) {
     EXPECT_EQ(parseCommandLine({"--frames", "0"}).options.frames, 0);
 }
 
+TEST(CommandLineTest, UnderstandsTheWholeMatchOptions) {
+    const LaunchOptions played =
+        parseCommandLine({"--autoplay", "--matches", "3", "--fire-mode=2", "--json", "m.json",
+                          "--jobs", "4", "--seed", "1"})
+            .options;
+    EXPECT_TRUE(played.autoplay);
+    EXPECT_EQ(played.matches, 3);
+    EXPECT_EQ(played.fireMode, 2);
+    EXPECT_EQ(played.json, "m.json");
+    EXPECT_EQ(played.jobs, 4);
+    const LaunchOptions recorded = parseCommandLine({"--autoplay", "--record", "r.rec"}).options;
+    EXPECT_EQ(recorded.record, "r.rec");
+    const LaunchOptions replayed = parseCommandLine({"--replay=r.rec", "--draw-offscreen"}).options;
+    EXPECT_EQ(replayed.replay, "r.rec");
+    EXPECT_TRUE(replayed.drawOffscreen);
+    EXPECT_EQ(parseCommandLine({"--record", "mine.rec"}).error, "") << "a player may record";
+}
+
 TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
     struct Case {
         Args args;
@@ -52,6 +70,16 @@ TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
         {{"--frames=1.5"}, "1.5"},
         {{"--frames"}, "--frames"},
         {{"--help=yes"}, "--help"},
+        {{"--autoplay", "--matches", "0"}, "--matches"},
+        {{"--autoplay", "--fire-mode", "3"}, "--fire-mode"},
+        {{"--autoplay", "--jobs", "x"}, "--jobs"},
+        {{"--matches", "2"}, "--autoplay"},
+        {{"--jobs", "2"}, "--autoplay"},
+        {{"--autoplay", "--replay", "r.rec"}, "--replay"},
+        {{"--record", "a.rec", "--replay", "b.rec"}, "--record"},
+        {{"--draw-offscreen"}, "--replay"},
+        {{"--autoplay", "--jobs", "2", "--record", "a.rec"}, "--jobs"},
+        {{"--replay", ""}, "--replay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -63,7 +91,9 @@ TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
 
 TEST(CommandLineTest, TheUsageNamesEveryOption) {
     const std::string usage = usageText("vantorel");
-    for (const char* option : {"--help", "--version", "--lang", "--profile", "--seed", "--frames"})
+    for (const char* option : {"--help", "--version", "--lang", "--profile", "--seed", "--frames",
+                               "--autoplay", "--matches", "--fire-mode", "--json", "--jobs",
+                               "--record", "--replay", "--draw-offscreen"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Vec2.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
+
+namespace vantorel {
+
+// A recorded run: what it started from (the program's version, the seed, the language and the
+// player's profile), every input event with the step before which it arrived, reseeds of the
+// random source, and the state hash after every step. Replaying the events from the same start
+// must give the same hashes.
+//
+// The file is text, one record a line:
+//   vantorel-replay 1            format version
+//   program 0.1.0                the version that recorded it; another refuses it
+//   seed 12345                   the launch seed
+//   lang en
+//   profile - | <hex bytes>      the profile file as the run found it ("-": none)
+//   note <text>                  what ran it (for people)
+//   t <frame> <b|m|e|c> <id> <x> <y>    a touch
+//   a <frame>                    every touch cancelled
+//   k <frame> <code> <p|r>       a key pressed or released
+//   s <frame> <seed>             the random source reseeded
+//   h <hex>                      the state hash after the next step (one line per step)
+//   end <frames> <hex>           the number of steps and the last hash
+// <frame> counts the steps taken before the event arrived.
+struct ReplayEvent {
+    enum class Kind { Touch, CancelAllTouches, Key, Seed };
+    Kind kind = Kind::Touch;
+    std::uint64_t frame = 0;
+    eng::TouchPhase phase = eng::TouchPhase::Began;
+    int id = 0;
+    eng::Vec2 at;
+    eng::KeyCode key = eng::KeyCode::Unknown;
+    bool pressed = false;
+    long seed = 0;
+};
+
+struct Recording {
+    static constexpr int kFormatVersion = 1;
+
+    std::string program;
+    long seed = 0;
+    std::string language;
+    std::optional<std::string> profile;
+    std::string note;
+    std::vector<ReplayEvent> events;
+    std::vector<std::uint64_t> hashes;  // hashes[i] after step i + 1
+    std::uint64_t frames = 0;
+};
+
+// Writes a recording as it happens, so a run that is stopped still leaves the steps so far.
+class RecordingWriter {
+  public:
+    // False (with the reason) when the file cannot be created.
+    bool open(const std::string& path, const Recording& header, std::string& error);
+    void event(const ReplayEvent& event);
+    void hash(std::uint64_t value);
+    // The end line; false when anything failed to reach the disk.
+    bool finish(std::string& error);
+    bool isOpen() const { return out_.is_open(); }
+
+  private:
+    std::ofstream out_;
+    std::string path_;
+    std::uint64_t frames_ = 0;
+    std::uint64_t last_ = 0;
+};
+
+// Reads a whole recording. On failure, none and `error` in the form "PATH:LINE: what is wrong";
+// a recording made by another version of the program is refused.
+std::optional<Recording> readRecording(const std::string& path, const std::string& program,
+                                       std::string& error);
+
+}  // namespace vantorel

@@ -1,0 +1,111 @@
+#include "battle/MatchStateHash.h"
+
+#include <bit>
+#include <cstring>
+
+#include "battle/ArcherSprite.h"
+#include "battle/BattleConstants.h"
+#include "battle/BulletSprite.h"
+#include "battle/FoodSprite.h"
+#include "battle/GameMap.h"
+#include "battle/SpriteManager.h"
+
+namespace vantorel {
+
+namespace {
+
+// FNV-1a over 32-bit words: cheap, and every bit of the input reaches the result.
+class Hasher {
+  public:
+    void add(std::uint32_t word) {
+        for (int i = 0; i < 4; ++i) {
+            value_ ^= (word >> (8 * i)) & 0xffu;
+            value_ *= 0x100000001b3ull;
+        }
+    }
+    void add(float v) { add(std::bit_cast<std::uint32_t>(v)); }
+    void add(int v) { add(static_cast<std::uint32_t>(v)); }
+    void add(bool v) { add(static_cast<std::uint32_t>(v ? 1 : 0)); }
+    void add(std::uint64_t v) {
+        add(static_cast<std::uint32_t>(v));
+        add(static_cast<std::uint32_t>(v >> 32));
+    }
+    void add(eng::Vec2 v) {
+        add(v.x);
+        add(v.y);
+    }
+    std::uint64_t value() const { return value_; }
+
+  private:
+    std::uint64_t value_ = 0xcbf29ce484222325ull;
+};
+
+// A final mix so that sums of per-item hashes do not cancel in simple patterns.
+std::uint64_t mix(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ull;
+    x ^= x >> 33;
+    return x;
+}
+
+}  // namespace
+
+std::uint64_t hashMatchState(float clockSeconds) {
+    SpriteManager* registry = SpriteManager::getInstance();
+    GameMap* map = registry->getArcherMap();
+    if (!map || registry->getArchers().empty())
+        return 0;
+
+    Hasher h;
+    h.add(clockSeconds);
+    h.add(static_cast<int>(registry->getArchers().size()));
+    for (const eng::RefPtr<ArcherSprite>& archer : registry->getArchers()) {
+        h.add(archer->getArcherId());
+        h.add(archer->getPosition());
+        h.add(archer->getDirection());
+        h.add(archer->getHp());
+        h.add(archer->getScore());
+        h.add(archer->getArcherLv());
+        h.add(archer->getArcherExp());
+        h.add(archer->getKillNum());
+        h.add(archer->getIsAlive());
+    }
+
+    std::uint64_t arrows = 0;
+    int arrowCount = 0;
+    for (const eng::RefPtr<eng::Node>& child : map->getChildren()) {
+        const auto* arrow = dynamic_cast<const BulletSprite*>(child.get());
+        if (!arrow || arrow->getIsDead())
+            continue;
+        Hasher one;
+        one.add(arrow->getPosition());
+        one.add(arrow->getDirection());
+        one.add(arrow->getBulletType());
+        one.add(arrow->getArcherId());
+        arrows += mix(one.value());
+        ++arrowCount;
+    }
+    h.add(arrowCount);
+    h.add(arrows);
+
+    std::uint64_t pellets = 0;
+    int pelletCount = 0;
+    for (int column = 0; column < battle::kCellCount; ++column) {
+        for (int row = 0; row < battle::kCellCount; ++row) {
+            for (const eng::RefPtr<FoodSprite>& food : registry->getFoodList(column, row)) {
+                Hasher one;
+                one.add(food->getPosition());
+                one.add(food->getFoodType());
+                pellets += mix(one.value());
+                ++pelletCount;
+            }
+        }
+    }
+    h.add(pelletCount);
+    h.add(pellets);
+    return mix(h.value());
+}
+
+}  // namespace vantorel
