@@ -100,9 +100,10 @@ void BM_WholeMatch(benchmark::State& state) {
     state.counters["frames"] = kMatchFrames;
 }
 
-// A slice of an ordinary match (the player unarmed) for instruction counts: frames [first, first + count) of the match of a
-// seed, the earlier ones stepped unmeasured. VANTOREL_BENCH_SLICE="seed first count" picks
-// another slice; tools/callgrind-frames.sh counts the instructions of stepMeasured alone.
+// A slice of an ordinary match (the player unarmed) for instruction counts: frames [first, first +
+// count) of the match of a seed, the earlier ones stepped unmeasured. VANTOREL_BENCH_SLICE="seed
+// first count" picks another slice; tools/callgrind-frames.sh counts the instructions of
+// stepMeasured alone.
 void BM_MatchSlice(benchmark::State& state) {
     unsigned long seed = kSeed;
     int first = 600;

@@ -64,11 +64,16 @@ void SpriteManager::clearAllData() {
 
 void SpriteManager::initMap(GameMap* map) {
     setArcherMap(map);
-    zhangaiRects_ = map->getZhangaiRects();
+    setObstacles(map->getZhangaiRects());
     // This order fixes the archer ids and the order of the archer list.
     initPlayerArcher();
     initFoodSprite();
     initAIArcher();
+}
+
+void SpriteManager::setObstacles(std::vector<eng::RefPtr<ZhangaiRect>> obstacles) {
+    zhangaiRects_ = std::move(obstacles);
+    obstacleGrid_.build(zhangaiRects_);
 }
 
 void SpriteManager::initPlayerArcher() {
@@ -150,11 +155,7 @@ eng::Vec2 SpriteManager::getRandomPoint() const {
         const float x = eng::randomFloat() * kSpawnSpan + kSpawnMin;
         const float y = eng::randomFloat() * kSpawnSpan + kSpawnMin;
         const eng::Vec2 point{x, y};
-        const bool blocked = std::any_of(zhangaiRects_.begin(), zhangaiRects_.end(),
-                                         [&](const eng::RefPtr<ZhangaiRect>& rect) {
-                                             return rect->getRect().containsPoint(point);
-                                         });
-        if (!blocked)
+        if (!obstacleGrid_.grownContains(point))
             return point;
     }
     eng::reportContentError("map/map.tmx", "no spawn point outside the obstacles found in " +

@@ -6,6 +6,7 @@
 
 #include "battle/ArrowShapeCache.h"
 #include "battle/BattleConstants.h"
+#include "battle/ObstacleGrid.h"
 #include "battle/ZhangaiRect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
@@ -66,6 +67,9 @@ class SpriteManager : public eng::Ref {
     // An arrow that has faded and left the map; the next createBullet flies it again.
     void recycleBullet(BulletSprite* bullet);
     ArrowShapeCache& getArrowShapes() { return arrowShapes_; }
+    // The obstacle tests go through a grid of cells; off, they walk the whole obstacle list, as
+    // the tests do to prove that both give the same answers.
+    void setObstacleGridEnabled(bool enabled) { obstacleGrid_.setUseGrid(enabled); }
     bool checkBulletCollision(BulletSprite* bullet);
 
     // --- Computer-controlled archers ----------------------------------------------------------
@@ -100,6 +104,7 @@ class SpriteManager : public eng::Ref {
     friend struct SpriteManagerTestAccess;
 
     SpriteManager() = default;
+    void setObstacles(std::vector<eng::RefPtr<ZhangaiRect>> obstacles);
 
     using FoodColumn = std::array<std::vector<eng::RefPtr<FoodSprite>>, battle::kCellCount>;
     std::array<FoodColumn, battle::kCellCount> foodGrid_;
@@ -109,6 +114,7 @@ class SpriteManager : public eng::Ref {
     GameMap* archerMap_ = nullptr;  // not owned: the battle screen owns the map
     std::vector<eng::RefPtr<BulletSprite>> spareBullets_;
     ArrowShapeCache arrowShapes_;  // emptied with each match: content may change between them
+    ObstacleGrid obstacleGrid_;    // zhangaiRects_, filed by cell
     int nextArcherId_ = 0;
 };
 

@@ -36,17 +36,10 @@ int SpriteManager::checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step, f
     // The edges hold even for an archer that walks through obstacles.
     if (!archer->getIsCQ()) {
         // Each axis is tried on its own, so a diagonal run into a wall slides along it.
-        const eng::Vec2 alongX{p.x + step.x, p.y};
-        const eng::Vec2 alongY{p.x, p.y + step.y};
-        for (const eng::RefPtr<ZhangaiRect>& obstacle : zhangaiRects_) {
-            if (xBlocked && yBlocked)
-                break;
-            const eng::Rect grown = obstacle->getRect();
-            if (!xBlocked && grown.containsPoint(alongX))
-                xBlocked = true;
-            if (!yBlocked && grown.containsPoint(alongY))
-                yBlocked = true;
-        }
+        if (!xBlocked)
+            xBlocked = obstacleGrid_.grownContains({p.x + step.x, p.y});
+        if (!yBlocked)
+            yBlocked = obstacleGrid_.grownContains({p.x, p.y + step.y});
     }
 
     if (xBlocked && yBlocked)
@@ -66,11 +59,7 @@ bool SpriteManager::checkCollisionTwoPoint(eng::Vec2 a, eng::Vec2 b) const {
     if (height == 0.0f)
         height = kMinSpan;
     const eng::Rect span{std::fmin(a.x, b.x), std::fmin(a.y, b.y), width, height};
-    for (const eng::RefPtr<ZhangaiRect>& obstacle : zhangaiRects_) {
-        if (obstacle->getRealRect().intersectsRect(span))
-            return true;
-    }
-    return false;
+    return obstacleGrid_.realIntersects(span);
 }
 
 void SpriteManager::createBullet(eng::Vec2 position, float direction, int bulletType,
@@ -99,12 +88,8 @@ bool SpriteManager::checkBulletCollision(BulletSprite* bullet) {
 
     // The player's prop lets every arrow in flight through, the rivals' arrows too.
     const bool passesObstacles = playerArcher_ && playerArcher_->getIsBulletCQ();
-    if (!passesObstacles) {
-        for (const eng::RefPtr<ZhangaiRect>& obstacle : zhangaiRects_) {
-            if (shape.overlaps(obstacle->getRealRect()))
-                return true;
-        }
-    }
+    if (!passesObstacles && obstacleGrid_.realOverlaps(shape))
+        return true;
 
     const int shooterId = bullet->getArcherId();
     // By index: a kill runs death handling, which must not be able to upset this walk.

@@ -7,6 +7,8 @@
 #include <map>
 #include <numbers>
 
+#include "battle/MatchStateHash.h"
+#include "battle/OBBRect.h"
 #include "tests/game/battle/BattleTestSupport.h"
 
 namespace vantorel {
@@ -41,7 +43,8 @@ class MatchSimulationTest : public test::BattleTest {
     }
 
     // Starts a new match in a fresh engine, as a new run of the game would.
-    void restart(long seed) {
+    // Without the obstacle grid every obstacle test walks the whole list, spawning included.
+    void restart(long seed, bool obstacleGrid = true) {
         endMatch();
         test::resetBattleSingletons();
         scene = nullptr;
@@ -49,6 +52,7 @@ class MatchSimulationTest : public test::BattleTest {
         director = eng::Director::getInstance();
         scene = eng::Scene::create();
         director->runScene(scene);
+        SpriteManager::getInstance()->setObstacleGridEnabled(obstacleGrid);
         startMatch(seed);
     }
 
@@ -296,6 +300,47 @@ TEST_F(MatchSimulationTest, ASeedReplaysTheMatch) {
     restart(4321);
     runFrames(kFrames);
     EXPECT_NE(worldHash(), first);
+}
+
+TEST_F(MatchSimulationTest, TheObstacleGridPlaysTheSameMatchesAsTheFullWalk) {
+    // Twenty seeds, ten seconds each (the player armed, so arrows fly thick), hashed at every
+    // frame; the full walk's runs also count what the grid must get right.
+    constexpr int kSeeds = 20;
+    constexpr int kFrames = 600;
+    int arrowsOnObstacles = 0;
+    int archersHit = 0;
+    for (long seed = 1; seed <= kSeeds; ++seed) {
+        std::vector<std::uint64_t> hashes[2];
+        for (bool grid : {false, true}) {
+            restart(seed * 7919, grid);
+            for (int prop : {13, 11, 9})
+                registry->getProp(prop);
+            std::vector<std::uint64_t>& run = hashes[grid ? 1 : 0];
+            for (int frame = 0; frame < kFrames; ++frame) {
+                drivePlayer(frame);
+                std::vector<float> hearts;
+                for (const auto& a : registry->getArchers())
+                    hearts.push_back(a->getHp());
+                director->drawFrame(kDt);
+                run.push_back(hashMatchState(static_cast<float>(frame) * kDt));
+                if (grid)
+                    continue;
+                for (std::size_t i = 0; i < hearts.size(); ++i)
+                    archersHit += registry->getArchers()[i]->getHp() < hearts[i];
+                for (BulletSprite* arrow : arrowsOnMap()) {
+                    const OBBRect shape = arrow->getOBBRect();
+                    for (const auto& obstacle : registry->getZhangaiRects())
+                        if (!arrow->getIsDead() && shape.overlaps(obstacle->getRealRect())) {
+                            ++arrowsOnObstacles;
+                            break;
+                        }
+                }
+            }
+        }
+        ASSERT_EQ(hashes[0], hashes[1]) << "seed " << seed * 7919;
+    }
+    EXPECT_GT(arrowsOnObstacles, 0) << "no arrow reached an obstacle: the test proves little";
+    EXPECT_GT(archersHit, 0) << "no archer was hit: the test proves little";
 }
 
 }  // namespace
