@@ -41,6 +41,16 @@ RefPtr<Texture> TextureCache::getTexture(const std::string& name) {
         reportContentError(path, "image could not be read");
         return nullptr;
     }
+    // Pictures of an ordinary size are decoded when first drawn (see Texture); a header that
+    // claims a huge size goes to the decoder now, which may refuse it.
+    constexpr int kDeferredSide = 8192;
+    int width = 0;
+    int height = 0;
+    if (readPngSize(*bytes, width, height) && width <= kDeferredSide && height <= kDeferredSide) {
+        RefPtr<Texture> texture = Texture::createEncoded(width, height, std::move(*bytes), path);
+        textures_[path] = texture;
+        return texture;
+    }
     Image image;
     std::string error;
     if (!decodeImage(*bytes, image, error)) {
