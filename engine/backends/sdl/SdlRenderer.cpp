@@ -25,6 +25,10 @@ struct Upload {
     float width = 1.0f;
     float height = 1.0f;
     Color4B mod;  // the colour and alpha modulation last set on the texture
+    // Every pixel fully opaque: drawn at full opacity it needs no blending, which gives the
+    // same pixels for much less work in the software renderer.
+    bool opaque = false;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // the mode last set on the texture
 };
 
 // The uploads of one renderer; the release callbacks on textures hold it weakly, so a texture
@@ -92,6 +96,25 @@ struct SdlRenderer::Impl {
     FrameStats stats;
     bool recording = false;
     std::vector<Recorded> recorded;
+    bool pixelSavings = true;
+
+    // Covered pixels (software only, with pixel savings on). The frame's clear and an opaque
+    // fill over the whole output are held back, and so are the opaque copies that follow such
+    // a fill; when anything else comes, the fill is drawn only where those copies leave it
+    // showing, then the copies. Same pixels, fewer of them written.
+    struct HeldCopy {
+        Upload* upload;
+        SDL_Rect source;
+        SDL_FRect target;
+        Color4B color;
+    };
+    bool clearHeld = false;
+    bool fillHeld = false;
+    SDL_FRect heldFill{};
+    Color4B heldFillColor;
+    std::vector<HeldCopy> heldCopies;
+    std::vector<float> bandEdges;                // scratch, reused
+    std::vector<std::pair<float, float>> spans;  // scratch, reused
 
     ~Impl() {
         for (Upload* upload : registry->uploads) {
@@ -158,6 +181,9 @@ struct SdlRenderer::Impl {
             }
             SDL_UpdateTexture(sdlTexture, nullptr, pixels, pitch);
             SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+            entry->opaque = true;
+            for (std::size_t i = 3; i < image.pixels.size() && entry->opaque; i += 4)
+                entry->opaque = image.pixels[i] == 255;
             // Smooth scaling where it is cheap; the software renderer draws the design at
             // 1:1 and stays with the fast nearest-pixel path.
             SDL_SetTextureScaleMode(sdlTexture,
@@ -182,7 +208,17 @@ struct SdlRenderer::Impl {
         return entry;
     }
 
+    void setBlend(Upload& upload, SDL_BlendMode blend) {
+        if (blend == upload.blend)
+            return;
+        upload.blend = blend;
+        SDL_SetTextureBlendMode(upload.texture, blend);
+    }
+
+    // The modulation for a copy, and the blending it needs.
     void setMod(Upload& upload, Color4B color) {
+        setBlend(upload, upload.opaque && color.a == 255 && pixelSavings ? SDL_BLENDMODE_NONE
+                                                                         : SDL_BLENDMODE_BLEND);
         if (sameColor(upload.mod, color))
             return;
         upload.mod = color;
@@ -265,10 +301,16 @@ struct SdlRenderer::Impl {
             if (q.ey.y < 0.0f)
                 flip |= SDL_FLIP_VERTICAL;
             const auto flips = static_cast<SDL_RendererFlip>(flip);
-            if (flips == SDL_FLIP_NONE)
-                SDL_RenderCopyF(renderer, upload.texture, &source, &target);
-            else
-                SDL_RenderCopyExF(renderer, upload.texture, &source, &target, 0.0, nullptr, flips);
+            if (fillHeld && flips == SDL_FLIP_NONE && upload.opaque && quad.color.a == 255) {
+                heldCopies.push_back({&upload, source, target, quad.color});
+            } else {
+                flushHeld();
+                if (flips == SDL_FLIP_NONE)
+                    SDL_RenderCopyF(renderer, upload.texture, &source, &target);
+                else
+                    SDL_RenderCopyExF(renderer, upload.texture, &source, &target, 0.0, nullptr,
+                                      flips);
+            }
             ++stats.drawCalls;
             ++stats.quadsDrawn;
             record({flips == SDL_FLIP_NONE ? Recorded::Kind::Copy : Recorded::Kind::CopyEx,
@@ -297,6 +339,7 @@ struct SdlRenderer::Impl {
         const float cy = q.origin.y + (q.ex.y + q.ey.y) * 0.5f;
         const SDL_FRect target{cx - width * 0.5f, cy - height * 0.5f, width, height};
         const double degrees = radians * 180.0 / 3.14159265358979323846;
+        flushHeld();
         SDL_RenderCopyExF(renderer, upload.texture, &source, &target, degrees, nullptr, flip);
         ++stats.drawCalls;
         ++stats.quadsDrawn;
@@ -364,7 +407,9 @@ struct SdlRenderer::Impl {
         ensureIndices(count);
         // Geometry takes its colour from the vertices; the texture's own modulation must not
         // tint it a second time.
+        flushHeld();
         setMod(upload, Color4B{});
+        setBlend(upload, SDL_BLENDMODE_BLEND);  // vertex colours may carry any opacity
         SDL_RenderGeometry(renderer, upload.texture, vertices.data(),
                            static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(count * 6));
@@ -374,7 +419,86 @@ struct SdlRenderer::Impl {
         count = 0;
     }
 
+    // Whether a fill of the output may wait to see what covers it.
+    bool canHoldFill(const SDL_FRect& target, Color4B color) const {
+        return pixelSavings && software && color.a == 255 && clips.empty() && target.x <= 0.0f &&
+               target.y <= 0.0f && target.x + target.w >= static_cast<float>(width) &&
+               target.y + target.h >= static_cast<float>(height);
+    }
+
+    void holdFill(const SDL_FRect& target, Color4B color) {
+        // What it covers entirely needs no clear and no earlier fill.
+        clearHeld = false;
+        fillHeld = false;
+        heldCopies.clear();
+        fillHeld = true;
+        heldFill = target;
+        heldFillColor = color;
+    }
+
+    void flushHeld() {
+        if (clearHeld) {
+            clearHeld = false;
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
+        if (!fillHeld)
+            return;
+        fillHeld = false;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, heldFillColor.r, heldFillColor.g, heldFillColor.b,
+                               heldFillColor.a);
+        fillUncovered();
+        for (const HeldCopy& copy : heldCopies) {
+            setMod(*copy.upload, copy.color);
+            SDL_RenderCopyF(renderer, copy.upload->texture, &copy.source, &copy.target);
+        }
+        heldCopies.clear();
+    }
+
+    // Fills the held rectangle except where the held copies cover it, band by band between
+    // the copies' top and bottom edges. Every edge is a whole pixel (software targets snap).
+    void fillUncovered() {
+        const SDL_FRect& f = heldFill;
+        const float fx1 = f.x + f.w;
+        const float fy1 = f.y + f.h;
+        bandEdges.clear();
+        bandEdges.push_back(f.y);
+        bandEdges.push_back(fy1);
+        for (const HeldCopy& copy : heldCopies) {
+            bandEdges.push_back(std::clamp(copy.target.y, f.y, fy1));
+            bandEdges.push_back(std::clamp(copy.target.y + copy.target.h, f.y, fy1));
+        }
+        std::sort(bandEdges.begin(), bandEdges.end());
+        bandEdges.erase(std::unique(bandEdges.begin(), bandEdges.end()), bandEdges.end());
+        for (std::size_t b = 0; b + 1 < bandEdges.size(); ++b) {
+            const float y0 = bandEdges[b];
+            const float y1 = bandEdges[b + 1];
+            spans.clear();
+            for (const HeldCopy& copy : heldCopies) {
+                const SDL_FRect& t = copy.target;
+                if (t.y <= y0 && t.y + t.h >= y1 && t.w > 0.0f)
+                    spans.emplace_back(t.x, t.x + t.w);
+            }
+            std::sort(spans.begin(), spans.end());
+            float cursor = f.x;
+            auto fillTo = [&](float x) {
+                if (x > cursor) {
+                    const SDL_FRect part{cursor, y0, x - cursor, y1 - y0};
+                    SDL_RenderFillRectF(renderer, &part);
+                }
+            };
+            for (const auto& [x0, x1] : spans) {
+                fillTo(std::min(x0, fx1));
+                cursor = std::max(cursor, x1);
+            }
+            fillTo(fx1);
+        }
+    }
+
     void applyClip() {
+        flushHeld();
         if (clips.empty()) {
             SDL_RenderSetClipRect(renderer, nullptr);
             bounds = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
@@ -494,13 +618,17 @@ void SdlRenderer::beginFrame(const View& view) {
     if (m.recording)
         m.recorded.clear();  // one frame's calls are kept
     m.clips.clear();
+    m.fillHeld = false;
+    m.clearHeld = false;
+    m.heldCopies.clear();
     m.applyClip();
-    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m.renderer);
+    m.clearHeld = true;
+    if (!m.pixelSavings || !m.software)
+        m.flushHeld();
 }
 
 void SdlRenderer::present() {
+    impl_->flushHeld();
     SDL_RenderPresent(impl_->renderer);
 }
 
@@ -508,6 +636,7 @@ bool SdlRenderer::readPixels(Image& out) const {
     const Impl& m = *impl_;
     if (m.width <= 0 || m.height <= 0)
         return false;
+    impl_->flushHeld();  // the frame is read as it will be shown
     out.width = m.width;
     out.height = m.height;
     out.pixels.resize(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height) * 4);
@@ -529,10 +658,8 @@ void SdlRenderer::fillRect(const AffineTransform& transform, Size size, Color4B 
     const PixelQuad q = m.toPixels(transform, Rect({0.0f, 0.0f}, size));
     if (!m.visible(q))
         return;
-    SDL_SetRenderDrawBlendMode(m.renderer,
-                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (Impl::axisAligned(q)) {
-        SDL_SetRenderDrawColor(m.renderer, color.r, color.g, color.b, color.a);
         // A huge backdrop reaching far past the output is cut to it before SDL sees it.
         const SDL_FRect full =
             m.uprightRect(q.origin.x, q.origin.y, q.origin.x + q.ex.x, q.origin.y + q.ey.y);
@@ -543,11 +670,21 @@ void SdlRenderer::fillRect(const AffineTransform& transform, Size size, Color4B 
         if (x1 <= x0 || y1 <= y0)
             return;
         const SDL_FRect target{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderFillRectF(m.renderer, &target);
+        if (m.canHoldFill(target, color)) {
+            m.holdFill(target, color);
+        } else {
+            m.flushHeld();
+            SDL_SetRenderDrawBlendMode(m.renderer, blend);
+            SDL_SetRenderDrawColor(m.renderer, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(m.renderer, &target);
+        }
         ++m.stats.drawCalls;
         m.record({Recorded::Kind::Fill, nullptr, {}, target, {}, 0.0, SDL_FLIP_NONE, color});
         return;
     }
+    m.flushHeld();
+    SDL_SetRenderDrawBlendMode(m.renderer, blend);
+    SDL_SetRenderDrawColor(m.renderer, color.r, color.g, color.b, color.a);
     const SDL_Color c{color.r, color.g, color.b, color.a};
     const SDL_FPoint o = q.origin;
     const SDL_Vertex corners[4] = {
@@ -627,6 +764,10 @@ void SdlRenderer::popClip() {
     m.applyClip();
 }
 
+void SdlRenderer::setPixelSavings(bool on) {
+    impl_->pixelSavings = on;
+}
+
 void SdlRenderer::setRecording(bool on) {
     impl_->recording = on;
     if (on)
@@ -639,7 +780,13 @@ std::size_t SdlRenderer::recordedCalls() const {
 
 void SdlRenderer::replayRecording() {
     Impl& m = *impl_;
+    m.flushHeld();
     SDL_Renderer* r = m.renderer;
+    // Every copy blended, as before opaque pictures skipped it: the floor of the frame as the
+    // plain calls draw it.
+    for (Upload* upload : m.registry->uploads)
+        if (upload->texture)
+            SDL_SetTextureBlendMode(upload->texture, SDL_BLENDMODE_BLEND);
     for (const Recorded& call : m.recorded) {
         switch (call.kind) {
             case Recorded::Kind::Fill:
@@ -667,9 +814,11 @@ void SdlRenderer::replayRecording() {
                 break;
         }
     }
-    // The textures' modulation no longer matches what the renderer remembers.
-    for (Upload* upload : m.registry->uploads)
+    // The textures' modulation and blending no longer match what the renderer remembers.
+    for (Upload* upload : m.registry->uploads) {
         upload->mod = Color4B{0, 0, 0, 0};
+        upload->blend = SDL_BLENDMODE_INVALID;
+    }
 }
 
 }  // namespace eng

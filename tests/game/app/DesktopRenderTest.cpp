@@ -13,6 +13,7 @@
 #include "app/GameApplication.h"
 #include "battle/ArcherSprite.h"
 #include "battle/GameMap.h"
+#include "battle/SpriteManager.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -277,6 +278,32 @@ TEST_F(DesktopRenderTest, ABattleShowsItsFieldArcherAndControlsWhereTheyBelong) 
             ASSERT_NE(node, nullptr) << name;
             expectDrawnOver(node, name, pixelsOf(node), 6);
         }
+    }
+}
+
+TEST_F(DesktopRenderTest, SavingPixelsDrawsTheVeryPixelsOfTheFullDrawing) {
+    // Two moments of a battle, one at the field's corner (backdrop, ground, controls) and one
+    // after the player walked in and the HUD changed: every pixel is the same either way.
+    eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
+    launch(960, 540);
+    GameLayer* battle = startBattle();
+    ASSERT_NE(battle, nullptr);
+    for (int moment = 0; moment < 2; ++moment) {
+        if (moment == 1) {
+            ArcherSprite* me = SpriteManager::getInstance()->getPlayerArcher();
+            for (int i = 0; i < 90; ++i) {
+                me->move(0.6f);
+                frames(1);
+            }
+        }
+        offscreen->renderer().setPixelSavings(true);
+        const eng::Image saved = redraw();
+        offscreen->renderer().setPixelSavings(false);
+        const eng::Image full = redraw();
+        offscreen->renderer().setPixelSavings(true);
+        ASSERT_EQ(saved.pixels.size(), full.pixels.size());
+        EXPECT_TRUE(saved.pixels == full.pixels)
+            << "moment " << moment << ": " << changed(saved, full);
     }
 }
 
