@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -29,6 +31,10 @@ struct Upload {
     // same pixels for much less work in the software renderer.
     bool opaque = false;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // the mode last set on the texture
+    // The part of a source rectangle that is not fully transparent, by rectangle (packed), as
+    // the texture's pixels give it; found the first time the rectangle is copied.
+    std::unordered_map<std::uint64_t, SDL_Rect> inkBoxes;
+    const Texture* pixels = nullptr;  // the texture uploaded, for reading its alpha
 };
 
 // The uploads of one renderer; the release callbacks on textures hold it weakly, so a texture
@@ -166,6 +172,7 @@ struct SdlRenderer::Impl {
         const Image& image = texture.getImage();
         auto* entry = new Upload;
         entry->owner = registry.get();
+        entry->pixels = &texture;
         entry->width = static_cast<float>(image.width);
         entry->height = static_cast<float>(image.height);
         SDL_Texture* sdlTexture = SDL_CreateTexture(
@@ -206,6 +213,37 @@ struct SdlRenderer::Impl {
             delete gone;
         });
         return entry;
+    }
+
+    // Where `source` has any ink: its smallest enclosing rectangle, relative to `source`
+    // (empty when it is all transparent).
+    static SDL_Rect inkBox(Upload& upload, const SDL_Rect& source) {
+        const std::uint64_t key = std::uint64_t(std::uint16_t(source.x)) << 48 |
+                                  std::uint64_t(std::uint16_t(source.y)) << 32 |
+                                  std::uint64_t(std::uint16_t(source.w)) << 16 |
+                                  std::uint64_t(std::uint16_t(source.h));
+        if (auto found = upload.inkBoxes.find(key); found != upload.inkBoxes.end())
+            return found->second;
+        const Image& image = upload.pixels->getImage();
+        int x0 = source.w, y0 = source.h, x1 = -1, y1 = -1;
+        for (int y = 0; y < source.h; ++y) {
+            const int py = source.y + y;
+            if (py < 0 || py >= image.height)
+                continue;
+            for (int x = 0; x < source.w; ++x) {
+                const int px = source.x + x;
+                if (px < 0 || px >= image.width ||
+                    image.pixels[(static_cast<std::size_t>(py) * image.width + px) * 4 + 3] == 0)
+                    continue;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+        const SDL_Rect box = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        upload.inkBoxes.emplace(key, box);
+        return box;
     }
 
     void setBlend(Upload& upload, SDL_BlendMode blend) {
@@ -303,6 +341,20 @@ struct SdlRenderer::Impl {
             const auto flips = static_cast<SDL_RendererFlip>(flip);
             if (fillHeld && flips == SDL_FLIP_NONE && upload.opaque && quad.color.a == 255) {
                 heldCopies.push_back({&upload, source, target, quad.color});
+            } else if (pixelSavings && software && !upload.opaque && flips == SDL_FLIP_NONE &&
+                       target.w == static_cast<float>(source.w) &&
+                       target.h == static_cast<float>(source.h)) {
+                // A one-to-one copy blends nothing where its picture is fully transparent:
+                // only its inked part is copied.
+                const SDL_Rect ink = inkBox(upload, source);
+                if (ink.w > 0 && ink.h > 0) {
+                    flushHeld();
+                    const SDL_Rect part{source.x + ink.x, source.y + ink.y, ink.w, ink.h};
+                    const SDL_FRect onto{target.x + static_cast<float>(ink.x),
+                                         target.y + static_cast<float>(ink.y),
+                                         static_cast<float>(ink.w), static_cast<float>(ink.h)};
+                    SDL_RenderCopyF(renderer, upload.texture, &part, &onto);
+                }
             } else {
                 flushHeld();
                 if (flips == SDL_FLIP_NONE)
