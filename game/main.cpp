@@ -130,7 +130,11 @@ int runDesktop(const vantorel::LaunchOptions& options) {
         std::cerr << "vantorel: " << error << '\n';
         return 1;
     }
-    vantorel::GameApplication* application = run.startGame();
+    vantorel::GameApplication* application = run.startGame(error);
+    if (!application) {
+        std::cerr << "vantorel: " << error << '\n';
+        return 1;
+    }
     eng::SdlDesktop desktop(desktopOptionsFor(options));
     vantorel::desktop_controls::bind(desktop.virtualFingers());
     desktop.addStepObserver(&run.observer());

@@ -3,6 +3,7 @@
 set -eu
 
 PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev libpugixml-dev
+zlib1g-dev libzstd-dev tiled
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-liberation2 fonts-wqy-microhei fontconfig lame
 xvfb xdotool python3 valgrind"
 

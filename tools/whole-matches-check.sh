@@ -49,6 +49,16 @@ if "$vantorel" --headless --replay foreign.rec >/dev/null 2>foreign.err; then
 fi
 grep -q "foreign.rec:2: recorded by vantorel 0.0.1" foreign.err || fail "foreign: $(cat foreign.err)"
 
+# Files that cannot be written or read are named, and nothing runs.
+if "$vantorel" --headless --autoplay --record "$work/no/such/folder/x.rec" >/dev/null 2>unwritable.err; then
+    fail "a recording nowhere to write was accepted"
+fi
+grep -q "no/such/folder/x.rec: cannot be written" unwritable.err || fail "unwritable: $(cat unwritable.err)"
+if "$vantorel" --headless --replay missing.rec >/dev/null 2>missing.err; then
+    fail "a missing recording replayed"
+fi
+grep -q "missing.rec: cannot be read" missing.err || fail "missing: $(cat missing.err)"
+
 # What the headless mode skips changes nothing: 30 s drawn by the software renderer.
 "$vantorel" --headless --autoplay --seed 24 --fire-mode 2 --frames 1800 --record drawn.rec >/dev/null 2>&1 ||
     fail "short recording"

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <span>
+
+#include "engine/tilemap/TileDecompress.h"
 
 namespace eng {
 
@@ -28,7 +31,8 @@ constexpr std::array<std::int8_t, 256> kBase64Digits = [] {
     return digits;
 }();
 
-bool decodeCsv(std::string_view text, std::vector<std::uint32_t>& gids, std::string& error) {
+bool decodeCsv(std::string_view text, std::size_t expectedTiles, std::vector<std::uint32_t>& gids,
+               std::string& error) {
     text = trim(text);
     if (text.empty())
         return true;
@@ -45,6 +49,13 @@ bool decodeCsv(std::string_view text, std::vector<std::uint32_t>& gids, std::str
         if (ec != std::errc() || end != field.data() + field.size()) {
             error = "CSV tile " + std::to_string(gids.size() + 1) + " is not a tile number (\"" +
                     std::string(field.substr(0, 16)) + "\")";
+            return false;
+        }
+        if (gids.size() == expectedTiles) {
+            // Counted here rather than after the whole list, so the list's length never
+            // costs more than the layer's cells.
+            error = "CSV tile data has more than the layer's " + std::to_string(expectedTiles) +
+                    " tiles";
             return false;
         }
         gids.push_back(gid);
@@ -105,41 +116,51 @@ bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& out, std::st
     return true;
 }
 
-TileDataResult decodeTileData(std::string_view encoding, std::string_view compression,
-                              std::string_view text) {
-    TileDataResult result;
-    if (!compression.empty()) {
-        // Reading compressed layers would need a zlib dependency; the map editor can save
-        // the same layer uncompressed.
-        result.error = "compressed tile data (\"" + std::string(compression) +
-                       "\") is not supported; save the layer as CSV or uncompressed base64";
-        return result;
+namespace {
+
+std::vector<std::uint32_t> littleEndianGids(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint32_t> gids(bytes.size() / 4);
+    for (std::size_t i = 0; i < gids.size(); ++i) {
+        const std::uint8_t* b = &bytes[i * 4];
+        // Little-endian, as the format defines it.
+        gids[i] = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                  static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
     }
-    if (encoding == "csv") {
-        if (!decodeCsv(text, result.gids, result.error))
+    return gids;
+}
+
+}  // namespace
+
+TileDataResult decodeTileData(std::string_view encoding, std::string_view compression,
+                              std::string_view text, std::size_t expectedTiles) {
+    TileDataResult result;
+    if (encoding == "csv" && compression.empty()) {
+        if (!decodeCsv(text, expectedTiles, result.gids, result.error))
             result.gids.clear();
         return result;
     }
-    if (encoding == "base64") {
-        std::vector<std::uint8_t> bytes;
-        if (!decodeBase64(text, bytes, result.error))
-            return result;
-        if (bytes.size() % 4 != 0) {
-            result.error = "base64 tile data is " + std::to_string(bytes.size()) +
-                           " bytes, not a whole number of 4-byte tiles";
-            return result;
-        }
-        result.gids.resize(bytes.size() / 4);
-        for (std::size_t i = 0; i < result.gids.size(); ++i) {
-            const std::uint8_t* b = &bytes[i * 4];
-            // Little-endian, as the format defines it.
-            result.gids[i] =
-                static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-        }
+    if (encoding != "base64") {
+        result.error = compression.empty()
+                           ? "unknown tile data encoding \"" + std::string(encoding) + "\""
+                           : "compression \"" + std::string(compression) +
+                                 "\" needs base64 encoding, not \"" + std::string(encoding) + "\"";
         return result;
     }
-    result.error = "unknown tile data encoding \"" + std::string(encoding) + "\"";
+    std::vector<std::uint8_t> bytes;
+    if (!decodeBase64(text, bytes, result.error))
+        return result;
+    if (!compression.empty()) {
+        std::vector<std::uint8_t> inflated;
+        if (!decompressTileBytes(compression, bytes, expectedTiles * 4, inflated, result.error))
+            return result;
+        bytes = std::move(inflated);
+    }
+    if (bytes.size() % 4 != 0) {
+        result.error = "base64 tile data is " + std::to_string(bytes.size()) +
+                       " bytes, not a whole number of 4-byte tiles";
+        return result;
+    }
+    result.gids = littleEndianGids(bytes);
     return result;
 }
 

@@ -26,7 +26,8 @@ int tilesetIndexOf(std::span<const Tileset> tilesets, std::uint32_t gid) {
 }  // namespace
 
 RefPtr<TileLayer> TileLayer::create(const TileLayerInfo& info, std::span<const Tileset> tilesets,
-                                    Size mapTileSize, const std::string& tmxName) {
+                                    Size mapTileSize, RenderOrder order,
+                                    const std::string& tmxName) {
     RefPtr<TileLayer> layer = createWith(RefPtr<TileLayer>(new TileLayer()));
     if (!layer)
         return nullptr;
@@ -35,84 +36,178 @@ RefPtr<TileLayer> TileLayer::create(const TileLayerInfo& info, std::span<const T
     layer->height_ = info.height;
     layer->gids_ = info.gids;
     layer->setVisible(info.visible);
-    layer->setOpacity(static_cast<std::uint8_t>(std::lround(info.opacity * 255.0f)));
+    // A tint's alpha fades the layer as its opacity does.
+    layer->setOpacity(
+        static_cast<std::uint8_t>(std::lround(info.opacity * static_cast<float>(info.tint.a))));
+    layer->setColor({info.tint.r, info.tint.g, info.tint.b});
     // The file's offset points down; ours up.
     layer->setPosition(info.offsetX, -info.offsetY);
     layer->setContentSize({static_cast<float>(info.width) * mapTileSize.width,
                            static_cast<float>(info.height) * mapTileSize.height});
-    layer->layOut(tilesets, mapTileSize, tmxName);
+    layer->layOut(tilesets, mapTileSize, order, tmxName);
     return layer;
 }
 
-void TileLayer::layOut(std::span<const Tileset> tilesets, Size mapTileSize,
+namespace {
+
+// What a cell's gid draws: which picture, which part of it. A diagonally flipped tile is drawn
+// from the picture turned about its diagonal, so no backend has to rotate anything.
+struct TileLook {
+    Texture* texture = nullptr;
+    Rect source;
+};
+
+Rect transposed(const Rect& r) {
+    return {r.origin.y, r.origin.x, r.size.height, r.size.width};
+}
+
+TileLook lookOf(const Tileset& tileset, std::uint32_t gid, bool diagonal) {
+    if (!tileset.isCollection()) {
+        if (!diagonal)
+            return {tileset.texture.get(), tileset.sourceRect(gid)};
+        return {tileset.transposedTexture.get(), transposed(tileset.sourceRect(gid))};
+    }
+    const TilesetImage* image = tileset.imageOf(gid);
+    if (!image)
+        return {};
+    Texture* texture = diagonal ? image->transposedTexture.get() : image->texture.get();
+    if (!texture)
+        return {};
+    return {texture, Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height)};
+}
+
+// Whether a tileset's tiles can reach past their cell, so that neighbours overlap and the
+// order of drawing shows.
+bool mayOverhang(const Tileset& tileset, Size grid, bool turned) {
+    if (tileset.isCollection() || tileset.offsetX != 0 || tileset.offsetY != 0)
+        return true;
+    const auto w = static_cast<float>(tileset.tileWidth);
+    const auto h = static_cast<float>(tileset.tileHeight);
+    if (turned)
+        return std::max(w, h) > std::min(grid.width, grid.height);
+    return w > grid.width || h > grid.height;
+}
+
+}  // namespace
+
+void TileLayer::layOut(std::span<const Tileset> tilesets, Size mapTileSize, RenderOrder order,
                        const std::string& tmxName) {
     const std::string what = "layer \"" + getName() + "\"";
     std::vector<int> tilesetOf(gids_.size(), -1);
     std::vector<std::size_t> perTileset(tilesets.size(), 0);
+    std::vector<bool> turnedIn(tilesets.size(), false);
     bool reportedStray = false;
-    bool reportedDiagonal = false;
+    bool reportedMissingImage = false;
     for (std::size_t i = 0; i < gids_.size(); ++i) {
         const std::uint32_t gid = gids_[i] & ~tile_flags::All;
         if (gid == 0)
             continue;
         const int index = tilesetIndexOf(tilesets, gid);
-        if (index < 0) {
-            if (!reportedStray)
+        // The first cell of each kind of problem is reported, not every one.
+        auto reportOnce = [&](bool& reported, const char* problem) {
+            if (!reported)
                 reportContentError(
                     tmxName, what + ": tile " + std::to_string(gid) + " at column " +
                                  std::to_string(i % static_cast<std::size_t>(width_)) + ", row " +
-                                 std::to_string(i / static_cast<std::size_t>(width_)) +
-                                 " is in no tileset; left empty");
-            reportedStray = true;
+                                 std::to_string(i / static_cast<std::size_t>(width_)) + problem);
+            reported = true;
+        };
+        if (index < 0) {
+            reportOnce(reportedStray, " is in no tileset; left empty");
             continue;
         }
-        if ((gids_[i] & tile_flags::FlippedDiagonally) != 0 && !reportedDiagonal) {
-            reportContentError(tmxName, what +
-                                            " has rotated (diagonally flipped) tiles; they "
-                                            "are drawn unrotated");
-            reportedDiagonal = true;
+        const auto t = static_cast<std::size_t>(index);
+        if (!lookOf(tilesets[t], gid, (gids_[i] & tile_flags::FlippedDiagonally) != 0).texture) {
+            // An image-collection tile whose picture did not load (already reported).
+            reportOnce(reportedMissingImage, " has no picture; such cells are left empty");
+            continue;
         }
         tilesetOf[i] = index;
-        ++perTileset[static_cast<std::size_t>(index)];
+        ++perTileset[t];
+        if ((gids_[i] & tile_flags::FlippedDiagonally) != 0)
+            turnedIn[t] = true;
     }
 
-    // One run per tileset; inside a run, the top row first so that lower rows overlap
-    // taller tiles above them, as the editor shows them.
+    bool overhang = false;
     std::size_t total = 0;
     for (std::size_t t = 0; t < tilesets.size(); ++t) {
-        if (perTileset[t] == 0)
-            continue;
-        batches_.push_back(Batch{tilesets[t].texture, total, perTileset[t]});
         total += perTileset[t];
+        if (perTileset[t] != 0 && mayOverhang(tilesets[t], mapTileSize, turnedIn[t]))
+            overhang = true;
     }
     quads_.reserve(total);
-    for (std::size_t t = 0; t < tilesets.size(); ++t) {
-        if (perTileset[t] == 0)
-            continue;
-        const Tileset& tileset = tilesets[t];
-        for (std::size_t i = 0; i < gids_.size(); ++i) {
-            if (tilesetOf[i] != static_cast<int>(t))
+
+    if (!overhang) {
+        // Nothing reaches past its cell, so the order between tilesets cannot show: one run
+        // per tileset, in firstgid order, each one drawing call.
+        for (std::size_t t = 0; t < tilesets.size(); ++t) {
+            if (perTileset[t] == 0)
                 continue;
-            const auto column = static_cast<int>(i % static_cast<std::size_t>(width_));
-            const auto row = static_cast<int>(i / static_cast<std::size_t>(width_));
-            TexturedQuad quad;
-            quad.source = tileset.sourceRect(gids_[i] & ~tile_flags::All);
-            quad.area =
-                Rect(static_cast<float>(column) * mapTileSize.width,
-                     static_cast<float>(height_ - 1 - row) * mapTileSize.height,
-                     static_cast<float>(tileset.tileWidth), static_cast<float>(tileset.tileHeight));
-            // A flip mirrors the tile inside its own area: a negative width or height.
-            if ((gids_[i] & tile_flags::FlippedHorizontally) != 0) {
-                quad.area.origin.x += quad.area.size.width;
-                quad.area.size.width = -quad.area.size.width;
+            // Turned tiles come from the turned picture: a second run.
+            for (bool diagonal : {false, true}) {
+                const std::size_t first = quads_.size();
+                for (std::size_t i = 0; i < gids_.size(); ++i)
+                    if (tilesetOf[i] == static_cast<int>(t) &&
+                        ((gids_[i] & tile_flags::FlippedDiagonally) != 0) == diagonal)
+                        addQuad(i, tilesets[t], mapTileSize);
+                if (quads_.size() > first)
+                    batches_.push_back(
+                        Batch{diagonal ? tilesets[t].transposedTexture : tilesets[t].texture, first,
+                              quads_.size() - first});
             }
-            if ((gids_[i] & tile_flags::FlippedVertically) != 0) {
-                quad.area.origin.y += quad.area.size.height;
-                quad.area.size.height = -quad.area.size.height;
-            }
-            quads_.push_back(quad);
+        }
+        return;
+    }
+
+    // Tiles overlap their neighbours: every cell in the editor's order, a new run wherever
+    // the picture changes.
+    const bool upward = order == RenderOrder::RightUp || order == RenderOrder::LeftUp;
+    const bool leftward = order == RenderOrder::LeftDown || order == RenderOrder::LeftUp;
+    for (int r = 0; r < height_; ++r) {
+        const int row = upward ? height_ - 1 - r : r;
+        for (int c = 0; c < width_; ++c) {
+            const int column = leftward ? width_ - 1 - c : c;
+            const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                                  static_cast<std::size_t>(column);
+            if (tilesetOf[i] < 0)
+                continue;
+            const Tileset& tileset = tilesets[static_cast<std::size_t>(tilesetOf[i])];
+            Texture* texture = lookOf(tileset, gids_[i] & ~tile_flags::All,
+                                      (gids_[i] & tile_flags::FlippedDiagonally) != 0)
+                                   .texture;
+            if (batches_.empty() || batches_.back().texture.get() != texture)
+                batches_.push_back(Batch{RefPtr<Texture>(texture), quads_.size(), 0});
+            addQuad(i, tileset, mapTileSize);
+            ++batches_.back().count;
         }
     }
+}
+
+void TileLayer::addQuad(std::size_t cell, const Tileset& tileset, Size mapTileSize) {
+    const std::uint32_t flags = gids_[cell] & tile_flags::All;
+    const TileLook look = lookOf(tileset, gids_[cell] & ~tile_flags::All,
+                                 (flags & tile_flags::FlippedDiagonally) != 0);
+    const auto column = static_cast<float>(cell % static_cast<std::size_t>(width_));
+    const auto row = static_cast<int>(cell / static_cast<std::size_t>(width_));
+    // The tile's lower-left corner sits on its cell's, shifted by the tileset's offset (which
+    // points down in the file). A turned tile stands as it is drawn, its sides swapped.
+    TexturedQuad quad;
+    quad.source = look.source;
+    quad.area = Rect(column * mapTileSize.width + static_cast<float>(tileset.offsetX),
+                     static_cast<float>(height_ - 1 - row) * mapTileSize.height -
+                         static_cast<float>(tileset.offsetY),
+                     look.source.size.width, look.source.size.height);
+    // After the diagonal flip, the others mirror the tile inside its own area: a negative
+    // width or height.
+    if ((flags & tile_flags::FlippedHorizontally) != 0) {
+        quad.area.origin.x += quad.area.size.width;
+        quad.area.size.width = -quad.area.size.width;
+    }
+    if ((flags & tile_flags::FlippedVertically) != 0) {
+        quad.area.origin.y += quad.area.size.height;
+        quad.area.size.height = -quad.area.size.height;
+    }
+    quads_.push_back(quad);
 }
 
 std::uint32_t TileLayer::getTileGidAt(int column, int row) const {

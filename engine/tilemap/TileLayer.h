@@ -17,14 +17,21 @@ namespace eng {
 //
 // Column 0, row 0 is the top-left tile, as in the file; the layer is drawn y-up, so row 0 sits
 // at the top of the content. A tile taller or wider than the map's grid keeps its lower-left
-// corner on its cell's lower-left corner. Horizontal and vertical flips are drawn; a diagonal
-// flip (a rotated tile) is not, and is reported once.
+// corner on its cell's lower-left corner, moved by its tileset's <tileoffset>. Flips are drawn
+// as the editor combines them: the diagonal flip first (a quarter turn with a mirror), then the
+// horizontal and vertical ones.
+//
+// Where no tile can reach past its cell the quads are grouped by tileset, one drawing call
+// each; where some can (tall tiles, offsets, image collections) every cell is drawn in the
+// map's render order, a new call wherever the picture changes, so overlaps look as in the
+// editor.
 class TileLayer : public Node {
   public:
     // `tilesets` must be sorted by firstGid and have their textures. Gids that no tileset holds
     // are reported against `tmxName` and left empty.
     static RefPtr<TileLayer> create(const TileLayerInfo& info, std::span<const Tileset> tilesets,
-                                    Size mapTileSize, const std::string& tmxName);
+                                    Size mapTileSize, RenderOrder order,
+                                    const std::string& tmxName);
 
     int getLayerWidth() const { return width_; }  // tiles
     int getLayerHeight() const { return height_; }
@@ -32,8 +39,9 @@ class TileLayer : public Node {
     std::uint32_t getTileGidAt(int column, int row) const;
     // The tile's flip bits (tile_flags); 0 outside the layer.
     std::uint32_t getTileFlagsAt(int column, int row) const;
-    // Tiles that are drawn, over all tilesets.
+    // Tiles that are drawn, over all tilesets, and the drawing calls they take.
     std::size_t getQuadCount() const { return quads_.size(); }
+    std::size_t getBatchCount() const { return batches_.size(); }
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform,
               std::uint8_t opacity) override;
@@ -49,7 +57,9 @@ class TileLayer : public Node {
         std::size_t count = 0;
     };
 
-    void layOut(std::span<const Tileset> tilesets, Size mapTileSize, const std::string& tmxName);
+    void layOut(std::span<const Tileset> tilesets, Size mapTileSize, RenderOrder order,
+                const std::string& tmxName);
+    void addQuad(std::size_t cell, const Tileset& tileset, Size mapTileSize);
 
     int width_ = 0;
     int height_ = 0;

@@ -14,8 +14,10 @@ namespace eng {
 // layer first, and its object groups are kept for the game to read. The node's content size is
 // the whole map in points, with its lower-left corner at the node's origin.
 //
-// Only orthogonal, finite maps are read. Tile data may be CSV, uncompressed base64 or the old
-// one-element-per-tile XML; tilesets may be embedded or in .tsx files, each one picture.
+// Only orthogonal, finite maps are read. Tile data may be CSV, base64 (uncompressed, zlib, gzip
+// or zstd) or the old one-element-per-tile XML; tilesets may be embedded or in .tsx files, one
+// picture or a collection of pictures. Group layers are flattened into the layers and object
+// groups they hold. docs/formats/tiled-map.md lists what is read and the limits.
 class TiledMap : public Node {
   public:
     // The TMX file is found through FileUtils; tileset pictures and .tsx files are named

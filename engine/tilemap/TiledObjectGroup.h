@@ -20,8 +20,8 @@ class TiledObjectGroup {
         : name_(std::move(name)), offset_(offset), objects_(std::move(objects)) {}
 
     const std::string& getName() const { return name_; }
-    // The group's offsetx / offsety as the file gives them (y measured downward); it is
-    // already applied to every object's x and y.
+    // The group's offsetx / offsety as the file gives them (y measured downward), plus those of
+    // the group layers it is in; it is already applied to every object's x and y.
     Vec2 getOffset() const { return offset_; }
     // In the file's order.
     const std::vector<ValueMap>& getObjects() const { return objects_; }

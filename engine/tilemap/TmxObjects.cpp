@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/content/ContentError.h"
+#include "engine/tilemap/TmxMapInfo.h"
 
 namespace eng {
 
@@ -44,6 +45,14 @@ Value numberValue(double value) {
     return Value(value);
 }
 
+// Coordinates and sizes in points, which the game turns into floats.
+bool isGeometry(const char* name) {
+    for (const char* geometry : {"x", "y", "width", "height"})
+        if (std::strcmp(name, geometry) == 0)
+            return true;
+    return false;
+}
+
 bool isNumericAttribute(const char* name) {
     for (const char* numeric : kNumericAttributes)
         if (std::strcmp(name, numeric) == 0)
@@ -72,11 +81,9 @@ Value readProperty(const pugi::xml_node& property) {
 
 }  // namespace
 
-TiledObjectGroup readObjectGroup(const pugi::xml_node& group, double mapHeight,
-                                 const std::string& tmxName) {
+TiledObjectGroup readObjectGroup(const pugi::xml_node& group, double mapHeight, double offsetX,
+                                 double offsetY, const std::string& tmxName) {
     std::string groupName = group.attribute("name").value();
-    const double offsetX = group.attribute("offsetx").as_double(0.0);
-    const double offsetY = group.attribute("offsety").as_double(0.0);
 
     std::vector<ValueMap> objects;
     int index = 0;
@@ -95,12 +102,16 @@ TiledObjectGroup readObjectGroup(const pugi::xml_node& group, double mapHeight,
                     number = static_cast<double>(*gid & kGidMask);
             } else {
                 number = parseNumber(attribute.value());
+                if (number && isGeometry(attribute.name()) &&
+                    std::fabs(*number) > tmx_limits::MaxCoordinate)
+                    number.reset();
             }
             if (!number) {
-                reportContentError(tmxName, "object " + std::to_string(index) + " of group \"" +
-                                                groupName + "\": " + attribute.name() + " \"" +
-                                                attribute.value() +
-                                                "\" is not a number; object left out");
+                reportContentError(
+                    tmxName,
+                    "object " + std::to_string(index) + " of group \"" + groupName +
+                        "\": " + attribute.name() + " \"" + attribute.value() +
+                        "\" is not a number (or lies beyond 16777216 points); object left out");
                 usable = false;
                 break;
             }

@@ -86,14 +86,21 @@ void AutoplayBot::beforeStep(std::uint64_t) {
 
 void AutoplayBot::onMenu() {
     liftFingers();
-    if (matchesStarted_ >= options_.matches) {
-        done_ = matchesEnded_ >= options_.matches;
+    if (!nextIndex_ && !noMoreMatches_) {
+        if (nextMatch_)
+            nextIndex_ = nextMatch_();
+        else if (matchesStarted_ < options_.matches)
+            nextIndex_ = matchesStarted_;
+        noMoreMatches_ = !nextIndex_;
+    }
+    if (!nextIndex_) {
+        done_ = matchesEnded_ >= matchesStarted_;
         return;
     }
     eng::Node* menu = touch::layer("MainLayer");
     // Without a fire mode asked for, the matches take turns by their seed (the run's seed plus
     // the match's index), so a run split over processes plays each match in the same mode.
-    const std::uint64_t matchNumber = options_.seed + static_cast<std::uint64_t>(matchesStarted_);
+    const std::uint64_t matchNumber = options_.seed + static_cast<std::uint64_t>(*nextIndex_);
     const int fireMode =
         options_.fireMode ? *options_.fireMode : 1 + static_cast<int>(matchNumber % 2);
     eng::Node* start = touch::find(menu, fireMode == 1 ? "btn_game_1" : "btn_game_2");
@@ -102,9 +109,10 @@ void AutoplayBot::onMenu() {
         return;
     }
     if (onMatchStart_)
-        onMatchStart_(matchesStarted_, fireMode);
+        onMatchStart_(*nextIndex_, fireMode);
     touch::tap(start, kTapFinger);
     ++matchesStarted_;
+    nextIndex_.reset();
     waitFrames_ = kMenuPauseSteps;
 }
 

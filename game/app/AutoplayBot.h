@@ -34,11 +34,15 @@ class AutoplayBot : public eng::StepObserver {
     };
     // Called just before the touch that starts match `index` (0 for the first) in `fireMode`.
     using MatchStartHook = std::function<void(int index, int fireMode)>;
+    // Which match to play next, asked on the menu; none when there are no more. Without one the
+    // bot plays matches 0 to Options::matches - 1.
+    using NextMatch = std::function<std::optional<int>()>;
 
     explicit AutoplayBot(Options options);
     ~AutoplayBot() override;
 
     void setMatchStartHook(MatchStartHook hook) { onMatchStart_ = std::move(hook); }
+    void setNextMatch(NextMatch next) { nextMatch_ = std::move(next); }
     // Reseeds the bot's own generator (a runner does it at every match start, so a match's
     // play depends on its seed alone).
     void reseed(std::uint64_t seed);
@@ -69,6 +73,9 @@ class AutoplayBot : public eng::StepObserver {
 
     Options options_;
     MatchStartHook onMatchStart_;
+    NextMatch nextMatch_;
+    std::optional<int> nextIndex_;  // the match to start, once asked for
+    bool noMoreMatches_ = false;
     std::uint64_t rng_;
 
     // What the bot waits for before its next touch on a menu or dialog.

@@ -28,8 +28,10 @@ AutoplaySession::AutoplaySession(const Settings& settings, MatchTracker::Report 
             recorder_->noteSeed(seed);
         // The bot's generator goes its own way from the same number.
         bot_.reseed(static_cast<std::uint64_t>(seed) * 0x2545f4914f6cdd1dull + 1);
-        tracker_.nextMatch(seed);
+        tracker_.nextMatch(index, seed);
     });
+    if (settings_.nextMatch)
+        bot_.setNextMatch(settings_.nextMatch);
 }
 
 void AutoplaySession::beforeStep(std::uint64_t step) {

@@ -22,6 +22,9 @@ class AutoplaySession : public eng::StepObserver {
         int matches = 1;
         std::optional<int> fireMode;
         long seed = 0;
+        // Where the indices of the matches to play come from, when not 0 to matches - 1 (a
+        // worker process is handed its matches one by one).
+        AutoplayBot::NextMatch nextMatch;
     };
 
     AutoplaySession(const Settings& settings, MatchTracker::Report report,

@@ -64,7 +64,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         if (name == "--help" || name == "-h" || name == "--version" || name == "--headless" ||
             name == "--windowed" || name == "--fullscreen" || name == "--autoplay" ||
-            name == "--draw-offscreen") {
+            name == "--draw-offscreen" || name == "--worker") {
             if (value) {
                 result.error = "option '" + name + "' takes no value";
                 return result;
@@ -77,6 +77,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                 o.autoplay = true;
             else if (name == "--draw-offscreen")
                 o.drawOffscreen = true;
+            else if (name == "--worker")
+                o.worker = true;
             else if (name == "--windowed" || name == "--fullscreen")
                 o.fullscreen = name == "--fullscreen";
             else
@@ -176,6 +178,7 @@ std::string usageText(const std::string& programName) {
            "                    in a window it shows the match (Space pauses, Right steps a\n"
            "                    frame, + and - change the speed)\n"
            "  --draw-offscreen  with --replay headless: draw every frame in software too\n"
+           "  --worker          (for --jobs) play the match numbers read from stdin\n"
            "Autoplay keeps its profile in a temporary folder unless --profile is given.\n"
            "\n"
            "Keys: WASD or arrows move, Space or J shoots, 1 and 2 use the items, Escape pauses,\n"

@@ -34,6 +34,7 @@ struct LaunchOptions {
     std::optional<std::string> record;  // --record FILE
     std::optional<std::string> replay;  // --replay FILE
     bool drawOffscreen = false;         // --draw-offscreen (headless replay)
+    bool worker = false;                // --worker: matches to play come on stdin (--jobs)
 };
 
 struct ParsedCommandLine {

@@ -70,7 +70,12 @@ int runAutoplayHeadless(const LaunchOptions& options, std::ostream& out, std::os
         err << "vantorel: " << error << '\n';
         return 1;
     }
-    eng::HeadlessRunner runner(*run.startGame());
+    GameApplication* application = run.startGame(error);
+    if (!application) {
+        err << "vantorel: " << error << '\n';
+        return 1;
+    }
+    eng::HeadlessRunner runner(*application);
     runner.addStepObserver(&run.observer());
     if (!runner.launch()) {
         err << "vantorel: the game did not launch\n";

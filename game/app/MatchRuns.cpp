@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 
 #include "app/AutoplaySession.h"
 #include "app/GameApplication.h"
@@ -27,6 +28,16 @@ std::string chooseProfile(LaunchOptions& options, std::unique_ptr<TemporaryProfi
     temporary = std::make_unique<TemporaryProfile>();
     options.profileDir = temporary->folder();
     return temporary->folder();
+}
+
+// A worker is handed the indices of its matches one line at a time; the end of its input ends
+// its run.
+std::optional<int> readNextMatch() {
+    std::string line;
+    int index = 0;
+    if (!std::getline(std::cin, line) || std::sscanf(line.c_str(), "%d", &index) != 1 || index < 0)
+        return std::nullopt;
+    return index;
 }
 
 }  // namespace
@@ -57,16 +68,10 @@ bool MatchRun::prepare(const LaunchOptions& options, std::ostream& out, std::str
     return true;
 }
 
-GameApplication* MatchRun::startGame() {
-    return vantorel::startGame(options_);
-}
-
-eng::StepObserver& MatchRun::observer() {
-    if (session_)
-        return *session_;
-    if (!options_.autoplay && recorder_)
-        return *recorder_;
+GameApplication* MatchRun::startGame(std::string& error) {
+    GameApplication* application = vantorel::startGame(options_);
     if (options_.record) {
+        // Made now: its frames count from here, and the language is settled.
         recorder_ = std::make_unique<InputRecorder>();
         Recording header;
         header.program = kProgramVersion;
@@ -78,23 +83,36 @@ eng::StepObserver& MatchRun::observer() {
                 ? "autoplay matches " + std::to_string(matches_) +
                       (options_.fireMode ? " fire-mode " + std::to_string(*options_.fireMode) : "")
                 : "played";
-        std::string error;
         if (!recorder_->open(*options_.record, header, error)) {
-            std::fprintf(stderr, "vantorel: %s\n", error.c_str());
             recorder_.reset();
+            return nullptr;
         }
     }
-    if (!options_.autoplay)
-        return recorder_ ? static_cast<eng::StepObserver&>(*recorder_) : idle_;
-    session_ = std::make_unique<AutoplaySession>(
-        AutoplaySession::Settings{matches_, options_.fireMode, *options_.seed},
-        [this](const MatchResult& result) {
-            *out_ << formatMatchLine(result) << std::endl;
-            if (json_.is_open())
-                json_ << formatMatchJson(result) << std::endl;
-        },
-        recorder_.get());
-    return *session_;
+    if (options_.autoplay) {
+        AutoplaySession::Settings settings;
+        settings.matches = matches_;
+        settings.fireMode = options_.fireMode;
+        settings.seed = *options_.seed;
+        if (options_.worker)
+            settings.nextMatch = readNextMatch;
+        session_ = std::make_unique<AutoplaySession>(
+            settings,
+            [this](const MatchResult& result) {
+                *out_ << formatMatchLine(result) << std::endl;
+                if (json_.is_open())
+                    json_ << formatMatchJson(result) << std::endl;
+            },
+            recorder_.get());
+    }
+    return application;
+}
+
+eng::StepObserver& MatchRun::observer() {
+    if (session_)
+        return *session_;
+    if (recorder_)
+        return *recorder_;
+    return idle_;
 }
 
 bool MatchRun::isDone() const {

@@ -31,7 +31,10 @@ class MatchRun {
 
     // False, with the reason, when a file cannot be made.
     bool prepare(const LaunchOptions& options, std::ostream& out, std::string& error);
-    GameApplication* startGame();
+    // Starts the game through its start hook, then opens the recording; null, with the reason,
+    // when the recording cannot be written.
+    GameApplication* startGame(std::string& error);
+    // What to attach to the runner (the bot, the recorder, or both); valid after startGame.
     eng::StepObserver& observer();
     bool isDone() const;
     int matchesStarted() const;

@@ -16,7 +16,7 @@ void MatchTracker::afterStep(std::uint64_t) {
         current_ = game;
         if (game) {
             result_ = MatchResult{};
-            result_.match = reported_ + 1;
+            result_.match = nextIndex_ + 1;
             result_.seed = nextSeed_;
             result_.fireMode = game->getFireMode();
             playerAlive_ = true;

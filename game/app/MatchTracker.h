@@ -20,8 +20,11 @@ class MatchTracker : public eng::StepObserver {
     explicit MatchTracker(Report report);
     ~MatchTracker() override;
 
-    // The next match to begin was seeded with this.
-    void nextMatch(long seed) { nextSeed_ = seed; }
+    // The next match to begin is match `index` of the run (counted from 0), seeded with `seed`.
+    void nextMatch(int index, long seed) {
+        nextIndex_ = index;
+        nextSeed_ = seed;
+    }
 
     void afterStep(std::uint64_t step) override;
 
@@ -36,6 +39,7 @@ class MatchTracker : public eng::StepObserver {
     eng::RefPtr<GameLayer> finished_;
     MatchResult result_;
     long nextSeed_ = 0;
+    int nextIndex_ = 0;
     bool playerAlive_ = true;
     int reported_ = 0;
     Clock::time_point started_;

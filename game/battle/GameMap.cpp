@@ -137,6 +137,14 @@ void GameMap::initMap() {
         stopForBrokenContent(kMapFile, "the battle map does not load");
     tiledMap_ = overlay.get();
     addChild(tiledMap_, battle::kZOverlay);
+    // Obstacles are measured from the map's top edge, so a map of another size would move
+    // every one of them; the battlefield is fixed.
+    const eng::Size extent = tiledMap_->getContentSize();
+    if (extent != eng::Size(battle::kFieldSize, battle::kFieldSize))
+        stopForBrokenContent(
+            kMapFile, "the map is " + std::to_string(static_cast<int>(extent.width)) + " x " +
+                          std::to_string(static_cast<int>(extent.height)) +
+                          " points; the battlefield needs 39 x 39 tiles of 72 (2808 x 2808)");
 
     const eng::TiledObjectGroup* group = tiledMap_->getObjectGroup(kObstacleGroup);
     if (!group)

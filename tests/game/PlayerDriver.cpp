@@ -1,6 +1,7 @@
 #include "tests/game/PlayerDriver.h"
 
 #include "app/MainScene.h"
+#include "app/ScreenTouch.h"
 #include "engine/app/Director.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/input/InputDispatcher.h"
@@ -21,8 +22,7 @@ void PlayerDriver::stepSeconds(double seconds) {
 }
 
 eng::Node* PlayerDriver::layer(const std::string& layerName) {
-    MainScene* root = MainScene::getRootScene();
-    return root ? root->getChildByName(layerName) : nullptr;
+    return screen_touch::layer(layerName);
 }
 
 std::vector<std::string> PlayerDriver::layerNames() {
@@ -34,21 +34,15 @@ std::vector<std::string> PlayerDriver::layerNames() {
 }
 
 eng::Node* PlayerDriver::node(const std::string& layerName, const std::string& name) {
-    return UIUtils::seekNodeByName(layer(layerName), name);
+    return screen_touch::find(layer(layerName), name);
 }
 
 bool PlayerDriver::isShown(const eng::Node* node) {
-    if (!node || !node->isRunning())
-        return false;
-    for (const eng::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible())
-            return false;
-    return true;
+    return screen_touch::isShown(node);
 }
 
 eng::Vec2 PlayerDriver::centreOf(const eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    return screen_touch::centreOf(node);
 }
 
 std::string PlayerDriver::digits(const std::string& layerName, const std::string& name) {

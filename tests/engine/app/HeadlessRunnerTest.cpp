@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
+#include "engine/app/StepObserver.h"
 #include "engine/scene/Scene.h"
 
 using namespace eng;
@@ -63,6 +67,46 @@ TEST_F(HeadlessRunnerTest, LaunchesStepsAndPausesInTheBackground) {
     runner.enterForeground();
     runner.stepFrames(2);
     EXPECT_EQ(app.frames, 62);
+}
+
+// Observers see each step from both sides, with the director's count, and none while the loop
+// is stopped.
+TEST_F(HeadlessRunnerTest, StepObserversRunAroundEveryStepInTheOrderAdded) {
+    struct Noting : StepObserver {
+        Noting(std::vector<std::string>& log, std::string name, const CountingApp& app)
+            : log(log), name(std::move(name)), app(app) {}
+        void beforeStep(std::uint64_t step) override {
+            log.push_back(name + " before " + std::to_string(step) + " at " +
+                          std::to_string(app.frames));
+        }
+        void afterStep(std::uint64_t step) override {
+            log.push_back(name + " after " + std::to_string(step) + " at " +
+                          std::to_string(app.frames));
+        }
+        std::vector<std::string>& log;
+        std::string name;
+        const CountingApp& app;
+    };
+    CountingApp app;
+    HeadlessRunner runner(app);
+    ASSERT_TRUE(runner.launch());
+    std::vector<std::string> log;
+    Noting first(log, "a", app);
+    Noting second(log, "b", app);
+    runner.addStepObserver(&first);
+    runner.addStepObserver(&second);
+    runner.addStepObserver(&first);
+    runner.stepFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a before 0 at 0", "b before 0 at 0", "a after 1 at 1",
+                                             "b after 1 at 1"}));
+    log.clear();
+    runner.enterBackground();
+    runner.stepFrame();
+    EXPECT_TRUE(log.empty());
+    runner.enterForeground();
+    runner.removeStepObserver(&first);
+    runner.stepFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"b before 1 at 1", "b after 2 at 2"}));
 }
 
 TEST(ViewTest, StretchFillsBothDirectionsAndMapsPixelsToDesignPoints) {

@@ -330,3 +330,41 @@ TEST_F(TouchDispatchTest, TapNodeTouchesTheCentreOfTheNode) {
     input_test::tapNode(*button);
     EXPECT_EQ(touched, (Vec2{200, 100}));
 }
+
+// --- The observer (recordings) ---------------------------------------------------------------
+
+// It hears each event injected from outside once, before the listeners do, and not the events
+// that handlers inject themselves: replaying the outer event makes those again.
+TEST_F(TouchDispatchTest, TheObserverHearsOnlyWhatComesFromOutside) {
+    struct Recorder : InputObserver {
+        void touchInjected(TouchPhase phase, int id, Vec2 at) override {
+            seen.push_back("touch " + std::to_string(static_cast<int>(phase)) + " " +
+                           std::to_string(id) + " " + std::to_string(static_cast<int>(at.x)));
+        }
+        void allTouchesCancelled() override { seen.push_back("cancel all"); }
+        void keyInjected(KeyCode code, bool pressed) override {
+            seen.push_back("key " + std::to_string(static_cast<int>(code)) +
+                           (pressed ? " down" : " up"));
+        }
+        Log seen;
+    } recorder;
+    EventLog log;
+    auto node = addChild(scene);
+    auto listener = log.touchListenerOn(node, "pad");
+    // A handler that starts a second touch of its own, as a widget forwarding a press might.
+    listener->onBegan = [](const Touch& t) {
+        if (t.getId() == 0)
+            dispatcher().touchBegan(9, {1, 1});
+        return true;
+    };
+    dispatcher().setObserver(&recorder);
+    dispatcher().touchBegan(0, {10, 10});
+    dispatcher().touchMoved(0, {20, 10});
+    dispatcher().cancelAllTouches();
+    dispatcher().keyPressed(KeyCode::Back);
+    dispatcher().keyReleased(KeyCode::Back);
+    dispatcher().setObserver(nullptr);
+    dispatcher().touchEnded(0, {20, 10});
+    EXPECT_EQ(recorder.seen,
+              (Log{"touch 0 0 10", "touch 1 0 20", "cancel all", "key 1 down", "key 1 up"}));
+}

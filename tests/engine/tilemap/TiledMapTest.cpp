@@ -4,6 +4,7 @@
 
 #include "../ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
+#include "tests/engine/tilemap/TileEncoding.h"
 
 using namespace eng;
 
@@ -46,6 +47,24 @@ class QuadCapture : public RecordingRenderer {
 
 class TiledMapTest : public ContentTest {
   protected:
+    // "map/m.tmx" holding `text`, loaded with a clean log, so each case counts its own reports.
+    RefPtr<TiledMap> loadFresh(const std::string& text) {
+        writeFile("map/m.tmx", text);
+        logLines.clear();
+        clearReportedContentErrors();
+        return TiledMap::create("map/m.tmx");
+    }
+    // The ground tileset, `body` and an empty group "zhangai": the map loads, keeps its group,
+    // and the log has one line, `expected`, naming the file. Null when it did not load.
+    RefPtr<TiledMap> loadWithOneReport(const std::string& body, const std::string& expected) {
+        RefPtr<TiledMap> map =
+            loadFresh(tmx(std::string(kGroundTileset) + body + "<objectgroup name=\"zhangai\"/>"));
+        EXPECT_EQ(linesAbout("map/m.tmx: " + expected), 1u) << expected;
+        EXPECT_EQ(logLines.size(), 1u) << expected;
+        if (map)
+            EXPECT_TRUE(map->getObjectGroup("zhangai")) << expected;
+        return map;
+    }
     std::size_t linesAbout(const std::string& needle) const {
         return static_cast<std::size_t>(std::count_if(
             logLines.begin(), logLines.end(),
@@ -183,7 +202,7 @@ TEST_F(TiledMapTest, CsvBase64AndXmlLayersGiveTheSameGids) {
     EXPECT_TRUE(logLines.empty()) << logLines.front();
 }
 
-TEST_F(TiledMapTest, LayersDrawOneBatchPerTilesetTopRowHighest) {
+TEST_F(TiledMapTest, LayersDrawOneBatchPerTilesetUnlessTallTilesOverlapInCellOrder) {
     writePng("map/ground.png", 16, 16);
     // Two 8 x 16 tiles inside a 1-pixel margin: gids 5 and 6.
     writePng("map/props.png", 18, 18);
@@ -205,9 +224,11 @@ TEST_F(TiledMapTest, LayersDrawOneBatchPerTilesetTopRowHighest) {
     scene->render(renderer);
     ASSERT_EQ(renderer.batches.size(), 3u) << "ground: 1 tileset; deco: 2; hidden: none";
     const Texture* ground = renderer.calls()[0].texture;
-    const Texture* props = renderer.calls()[2].texture;
+    const Texture* props = renderer.calls()[1].texture;
     EXPECT_NE(ground, props);
-    EXPECT_EQ(renderer.calls()[1].texture, ground) << "deco draws its ground tiles first";
+    EXPECT_EQ(renderer.calls()[2].texture, ground)
+        << "deco's tall props reach over their neighbours, so deco is drawn cell by cell from "
+           "the top row: both props, then the flipped ground tile on the bottom row's right";
 
     // Ground layer: six tiles, the top row first and 8 points higher than the bottom one.
     const std::vector<TexturedQuad>& groundQuads = renderer.batches[0];
@@ -223,10 +244,10 @@ TEST_F(TiledMapTest, LayersDrawOneBatchPerTilesetTopRowHighest) {
 
     // Deco: the flipped ground tile mirrors inside its cell; the tall props keep their
     // lower-left corner on their cell's and are cut from inside the margin.
-    ASSERT_EQ(renderer.batches[1].size(), 1u);
-    EXPECT_EQ(renderer.batches[1][0].area, Rect(24, 0, -8, 8));
-    EXPECT_EQ(renderer.batches[1][0].color.a, 128) << "opacity 0.5";
-    const std::vector<TexturedQuad>& propQuads = renderer.batches[2];
+    ASSERT_EQ(renderer.batches[2].size(), 1u);
+    EXPECT_EQ(renderer.batches[2][0].area, Rect(24, 0, -8, 8));
+    EXPECT_EQ(renderer.batches[2][0].color.a, 128) << "opacity 0.5";
+    const std::vector<TexturedQuad>& propQuads = renderer.batches[1];
     ASSERT_EQ(propQuads.size(), 2u);
     EXPECT_EQ(propQuads[0].area, Rect(8, 8, 8, 16));
     EXPECT_EQ(propQuads[0].source, Rect(1, 1, 8, 16));
@@ -240,7 +261,7 @@ TEST_F(TiledMapTest, LayersDrawOneBatchPerTilesetTopRowHighest) {
     scene->render(renderer);
     ASSERT_EQ(renderer.batches.size(), 3u);
     EXPECT_EQ(renderer.batches[0][0].transform.apply({0, 8}), Vec2(-30, 28));
-    EXPECT_EQ(renderer.batches[2][1].transform.apply({0, 0}), Vec2(-30, 20));
+    EXPECT_EQ(renderer.batches[1][1].transform.apply({0, 0}), Vec2(-30, 20));
 }
 
 TEST_F(TiledMapTest, TilesetFilesAndPicturesAreFoundRelativeToTheMap) {
@@ -314,26 +335,21 @@ TEST_F(TiledMapTest, BrokenLayerIsLeftOutAndTheRestOfTheMapLoads) {
     for (const Case& c : {
              Case{"<data encoding=\"hex\">01</data>",
                   "layer \"bad\": unknown tile data encoding \"hex\"; layer left out"},
-             Case{"<data encoding=\"base64\" compression=\"zlib\">eJxjYGAAAAAEAAE=</data>",
-                  "layer \"bad\": compressed tile data (\"zlib\") is not supported"},
+             Case{"<data encoding=\"base64\" compression=\"zlib\">" +
+                      test::base64Layer("zlib", {1, 2, 3}) + "</data>",
+                  "layer \"bad\": compressed tile data does not inflate to the layer's 24 bytes"},
              Case{"<data encoding=\"base64\">AQAAAA@@</data>", "layer \"bad\": not base64"},
              Case{csv("1,2,3,4,1"),
                   "layer \"bad\" has 5 tiles where 3 x 2 = 6 were expected; layer left out"},
-             Case{csv("1,2,3,4,1,2,3"), "layer \"bad\" has 7 tiles where 3 x 2 = 6"},
+             Case{csv("1,2,3,4,1,2,3"),
+                  "layer \"bad\": CSV tile data has more than the layer's 6 tiles"},
              Case{"", "layer \"bad\": has no <data>"},
          }) {
-        writeFile("map/m.tmx",
-                  tmx(std::string(kGroundTileset) + layer("good", csv("1,2,3,\n4,1,2")) +
-                      layer("bad", c.data) + "<objectgroup name=\"zhangai\"/>"));
-        logLines.clear();
-        clearReportedContentErrors();
-        RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+        RefPtr<TiledMap> map = loadWithOneReport(
+            layer("good", csv("1,2,3,\n4,1,2")) + layer("bad", c.data), c.expected);
         ASSERT_TRUE(map) << c.expected;
-        EXPECT_TRUE(loggedAbout(std::string("map/m.tmx: ") + c.expected)) << c.expected;
-        EXPECT_EQ(linesAbout("map/m.tmx"), 1u) << c.expected;
         EXPECT_FALSE(map->getLayer("bad")) << c.expected;
         EXPECT_TRUE(map->getLayer("good")) << c.expected;
-        EXPECT_TRUE(map->getObjectGroup("zhangai")) << c.expected;
     }
 }
 
@@ -350,4 +366,260 @@ TEST_F(TiledMapTest, TilesOutsideEveryTilesetAreReportedAndLeftEmpty) {
     EXPECT_EQ(linesAbout("map/m.tmx: layer \"ground\": tile 9 at column 1, row 0 is in no tileset"),
               1u);
     EXPECT_EQ(logLines.size(), 1u) << "one report for the layer, not one per tile";
+}
+
+// Numbers no map needs are refused with one line naming the file, before they cost memory,
+// overflow arithmetic or carry obstacles off the map: an object or group whose geometry is not
+// finite or lies beyond 2^24 points, and tileset, layer and map sizes beyond their limits.
+TEST_F(TiledMapTest, ObjectNumbersThatAreNotFiniteOrBeyond2To24PointsAreReportedAndLeftOut) {
+    for (const char* attribute : {"x", "y", "width", "height"}) {
+        for (const char* number : {"nan", "inf", "-inf", "1e30", "-16777217"}) {
+            SCOPED_TRACE(std::string(attribute) + "=" + number);
+            std::string object = "<object id=\"1\" x=\"8\" y=\"4\" width=\"2\" height=\"2\"/>";
+            const std::size_t at = object.find(std::string(" ") + attribute + "=\"") + 1;
+            object.replace(at, object.find('"', object.find('"', at) + 1) + 1 - at,
+                           std::string(attribute) + "=\"" + number + "\"");
+            RefPtr<TiledMap> map = loadFresh(tmx("<objectgroup name=\"g\">" + object +
+                                                 "<object id=\"2\" x=\"1\" y=\"1\" width=\"1\" "
+                                                 "height=\"1\"/></objectgroup>"));
+            ASSERT_TRUE(map);
+            ASSERT_EQ(map->getObjectGroup("g")->getObjects().size(), 1u);
+            EXPECT_EQ(map->getObjectGroup("g")->getObjects()[0].at("id").asInt(), 2);
+            EXPECT_EQ(linesAbout(std::string("map/m.tmx: object 1 of group \"g\": ") + attribute +
+                                 " \"" + number + "\" is not a number"),
+                      1u);
+            EXPECT_EQ(logLines.size(), 1u);
+        }
+    }
+    for (const char* number : {"nan", "inf", "1e30"}) {
+        SCOPED_TRACE(number);
+        RefPtr<TiledMap> map =
+            loadFresh(tmx(std::string("<group name=\"outer\" offsety=\"") + number +
+                          "\"><objectgroup name=\"inner\"><object x=\"1\" y=\"1\"/></objectgroup>"
+                          "</group><objectgroup name=\"g\" offsetx=\"" +
+                          number + "\"><object x=\"1\" y=\"1\"/></objectgroup>"));
+        ASSERT_TRUE(map);
+        EXPECT_TRUE(map->getObjectGroups().empty());
+        EXPECT_EQ(linesAbout(std::string("map/m.tmx: group \"outer\" offsety \"") + number +
+                             "\" is not a number from -16777216 to 16777216; group left out"),
+                  1u);
+        EXPECT_EQ(linesAbout(std::string("map/m.tmx: object group \"g\" offsetx \"") + number +
+                             "\" is not a number"),
+                  1u);
+        EXPECT_EQ(logLines.size(), 2u);
+    }
+}
+
+TEST_F(TiledMapTest, SizesBeyondTheReadersLimitsRefuseTheMapWithOneMessage) {
+    writePng("map/ground.png", 16, 16);
+    auto tileset = [](const std::string& extra) {
+        return "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\" " + extra +
+               "><image source=\"ground.png\"/></tileset>";
+    };
+    auto header = [](const std::string& width, const std::string& tileWidth) {
+        return "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"" + width +
+               "\" height=\"2\" tilewidth=\"" + tileWidth + "\" tileheight=\"8\"/>";
+    };
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    for (const Case& c : {
+             // 2^30: doubled, it overflowed an int (undefined behaviour).
+             Case{tmx(tileset("margin=\"1073741824\"")),
+                  "tileset \"t\" margin \"1073741824\" is not a whole number from 0 to 4096"},
+             Case{tmx(tileset("spacing=\"2147483647\"")),
+                  "tileset \"t\" spacing \"2147483647\" is not a whole number from 0 to 4096"},
+             Case{tmx(tileset("margin=\"4096\" spacing=\"4096\"")),
+                  "tileset \"t\" image \"ground.png\" is too small for its tiles"},
+             Case{tmx("<tileset name=\"t\" tilewidth=\"1e3\" tileheight=\"8\"><image "
+                      "source=\"ground.png\"/></tileset>"),
+                  "tileset \"t\" tilewidth \"1e3\" is not a whole number from 1 to 4096"},
+             Case{header("1e9", "8"),
+                  "the map's width \"1e9\" is not a whole number from 1 to 4096"},
+             Case{header("4097", "8"), "the map's width \"4097\" is not a whole number"},
+             Case{header("3", "-8"), "the map's tilewidth \"-8\" is not a whole number"},
+             Case{header("3", "8.5"), "the map's tilewidth \"8.5\" is not a whole number"},
+         }) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_FALSE(loadFresh(c.text));
+        EXPECT_EQ(linesAbout(std::string("map/m.tmx: ") + c.expected), 1u);
+        EXPECT_EQ(logLines.size(), 1u) << logLines.front();
+    }
+
+    // A layer header beyond the limit leaves that layer out, before any room is made for it.
+    RefPtr<TiledMap> map =
+        loadFresh(tmx(tileset("") + "<layer name=\"huge\" width=\"100000\" height=\"100000\">"
+                                    "<data encoding=\"csv\">1</data></layer>"));
+    ASSERT_TRUE(map);
+    EXPECT_FALSE(map->getLayer("huge"));
+    EXPECT_EQ(linesAbout("map/m.tmx: layer \"huge\" width \"100000\" is not a whole number from 1 "
+                         "to 4096; layer left out"),
+              1u);
+}
+
+// Group layers are flattened: what is inside takes the groups' offsets, opacity, visibility and
+// tint, and an object group inside a group still gives its objects (the game's obstacles).
+TEST_F(TiledMapTest, GroupLayersPassTheirOffsetOpacityVisibilityAndTintToWhatIsInside) {
+    writePng("map/ground.png", 16, 16);
+    writeFile("map/m.tmx",
+              tmx(std::string(kGroundTileset) +
+                  "<group name=\"outer\" offsetx=\"8\" offsety=\"4\" opacity=\"0.5\" "
+                  "tintcolor=\"#ff8000\">" +
+                  layer("inside", csv("1,0,0,\n0,0,0"), " offsetx=\"-2\" opacity=\"0.5\"") +
+                  "<group name=\"inner\" offsety=\"2\" visible=\"0\" tintcolor=\"#80ffffff\">" +
+                  layer("deeper", csv("0,0,2,\n0,0,0")) +
+                  "<objectgroup name=\"zhangai\" offsetx=\"1\"><object x=\"4\" y=\"2\" "
+                  "width=\"2\" height=\"2\"/></objectgroup></group></group>" +
+                  layer("after", csv("0,0,0,\n0,0,3"))));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map);
+    TileLayer* inside = map->getLayer("inside");
+    TileLayer* deeper = map->getLayer("deeper");
+    TileLayer* after = map->getLayer("after");
+    ASSERT_TRUE(inside && deeper && after);
+    EXPECT_EQ(inside->getLocalZOrder(), 0);
+    EXPECT_EQ(deeper->getLocalZOrder(), 1);
+    EXPECT_EQ(after->getLocalZOrder(), 2) << "the file's order, groups flattened";
+    EXPECT_EQ(inside->getPosition(), Vec2(6, -4)) << "offsets add up; the file's y points down";
+    EXPECT_EQ(deeper->getPosition(), Vec2(8, -6));
+    EXPECT_EQ(after->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(inside->getOpacity(), 64) << "0.5 x 0.5";
+    EXPECT_TRUE(inside->isVisible());
+    EXPECT_FALSE(deeper->isVisible());
+    EXPECT_EQ(inside->getColor(), (Color3B{255, 128, 0}));
+    EXPECT_EQ(deeper->getColor(), (Color3B{255, 128, 0}));
+    EXPECT_EQ(deeper->getOpacity(), 64) << "half opacity, times the inner tint's alpha 0x80";
+    EXPECT_EQ(after->getColor(), (Color3B{255, 255, 255}));
+
+    const TiledObjectGroup* walls = map->getObjectGroup("zhangai");
+    ASSERT_TRUE(walls);
+    EXPECT_EQ(walls->getOffset(), Vec2(9, 6));
+    ASSERT_EQ(walls->getObjects().size(), 1u);
+    // x' = 4 + 9; y' = 16 - (2 + 6) - 2.
+    EXPECT_EQ(walls->getObjects()[0].at("x").asInt(), 13);
+    EXPECT_EQ(walls->getObjects()[0].at("y").asInt(), 6);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(TiledMapTest, DiagonalFlipsDrawFromTheTurnedPictureWithTheOtherFlipsMirroringIt) {
+    // Two 8 x 16 tiles side by side in a 16 x 16 picture: turned, they stand 16 wide and 8 tall.
+    writePng("map/tall.png", 16, 16);
+    constexpr std::uint32_t D = tile_flags::FlippedDiagonally;
+    constexpr std::uint32_t H = tile_flags::FlippedHorizontally;
+    writeFile("map/m.tmx",
+              tmx("<tileset firstgid=\"1\" name=\"tall\" tilewidth=\"8\" tileheight=\"16\">"
+                  "<image source=\"tall.png\"/></tileset>" +
+                  layer("turned", csv(std::to_string(2 | D) + ",0,0,\n" +
+                                      std::to_string(1 | D | H) + ",0,0"))));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map);
+    scene->addChild(map);
+    QuadCapture renderer;
+    scene->render(renderer);
+    ASSERT_EQ(renderer.batches.size(), 1u);
+    const Texture* turned = renderer.calls()[0].texture;
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->getPixelsWide(), 16);
+    // The test picture has red = x and green = y; turned, they swap.
+    const Image& image = turned->getImage();
+    EXPECT_EQ(image.pixels[(3 * 16 + 10) * 4 + 0], 3);
+    EXPECT_EQ(image.pixels[(3 * 16 + 10) * 4 + 1], 10);
+    const std::vector<TexturedQuad>& quads = renderer.batches[0];
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].source, Rect(0, 8, 16, 8)) << "tile 2 at (8, 0) in the picture";
+    EXPECT_EQ(quads[0].area, Rect(0, 8, 16, 8)) << "lower-left corner on its cell's";
+    EXPECT_EQ(quads[1].source, Rect(0, 0, 16, 8));
+    EXPECT_EQ(quads[1].area, Rect(16, 0, -16, 8)) << "then mirrored";
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(TiledMapTest, ImageCollectionsDrawEachTileFromItsOwnPictureAndAMissingOneLeavesItsCells) {
+    writePng("map/ground.png", 16, 16);
+    writePng("map/rock.png", 12, 20);
+    writeFile("map/m.tmx",
+              tmx(std::string(kGroundTileset) +
+                  "<tileset firstgid=\"5\" name=\"pictures\" tilewidth=\"12\" tileheight=\"20\">"
+                  "<tile id=\"0\"><image source=\"rock.png\"/></tile>"
+                  "<tile id=\"2\"><image source=\"gone.png\"/></tile></tileset>" +
+                  layer("mixed", csv("1,5,7,\n5,2,7")) +
+                  "<objectgroup name=\"zhangai\"><object x=\"0\" y=\"0\" width=\"8\" "
+                  "height=\"8\"/></objectgroup>"));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map) << "an image collection never refuses the map";
+    EXPECT_EQ(map->getObjectGroup("zhangai")->getObjects().size(), 1u);
+    TileLayer* mixed = map->getLayer("mixed");
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(mixed->getQuadCount(), 4u);
+    EXPECT_EQ(linesAbout("map/m.tmx: tileset \"pictures\" tile 2 image \"gone.png\" not found"),
+              1u);
+    EXPECT_EQ(linesAbout("map/m.tmx: layer \"mixed\": tile 7 at column 2, row 0 has no picture; "
+                         "such cells are left empty"),
+              1u);
+    EXPECT_EQ(logLines.size(), 2u);
+
+    scene->addChild(map);
+    QuadCapture renderer;
+    scene->render(renderer);
+    // Cell by cell from the top row, a call wherever the picture changes.
+    // Ground, the two rocks (the end of the top row, then the start of the next), ground.
+    ASSERT_EQ(renderer.batches.size(), 3u);
+    ASSERT_EQ(renderer.batches[1].size(), 2u);
+    EXPECT_EQ(renderer.batches[1][0].source, Rect(0, 0, 12, 20));
+    EXPECT_EQ(renderer.batches[1][0].area, Rect(8, 8, 12, 20));
+    EXPECT_EQ(renderer.batches[1][1].area, Rect(0, 0, 12, 20));
+    EXPECT_EQ(renderer.batches[2][0].area, Rect(8, 0, 8, 8));
+    EXPECT_EQ(renderer.calls()[0].texture, renderer.calls()[2].texture);
+    EXPECT_NE(renderer.calls()[0].texture, renderer.calls()[1].texture);
+}
+
+TEST_F(TiledMapTest, ATilesetsTransparentColourIsClearAndItsOffsetMovesItsTiles) {
+    writePng("map/keyed.png", 16, 16);  // pixel (x, y) is (x, y, 0)
+    writeFile("map/m.tmx",
+              tmx("<tileset firstgid=\"1\" name=\"keyed\" tilewidth=\"8\" tileheight=\"8\">"
+                  "<tileoffset x=\"3\" y=\"-2\"/><image source=\"keyed.png\" trans=\"020500\"/>"
+                  "</tileset>" +
+                  layer("ground", csv("1,0,0,\n0,0,0"))));
+    RefPtr<TiledMap> map = TiledMap::create("map/m.tmx");
+    ASSERT_TRUE(map);
+    scene->addChild(map);
+    QuadCapture renderer;
+    scene->render(renderer);
+    ASSERT_EQ(renderer.batches.size(), 1u);
+    EXPECT_EQ(renderer.batches[0][0].area, Rect(3, 10, 8, 8));
+    const Image& image = renderer.calls()[0].texture->getImage();
+    EXPECT_EQ(image.pixels[(5 * 16 + 2) * 4 + 3], 0) << "the keyed colour is clear";
+    EXPECT_EQ(image.pixels[(5 * 16 + 3) * 4 + 3], 255);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+// What is not drawn says so once, naming the file; the rest of the map loads.
+TEST_F(TiledMapTest, WhatIsNotSupportedIsReportedOnceAndTheRestLoads) {
+    writePng("map/ground.png", 16, 16);
+    struct Case {
+        std::string body;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"<imagelayer name=\"sky\"><image source=\"ground.png\"/></imagelayer>",
+                  "<imagelayer> \"sky\" is not supported; left out"},
+             Case{layer("far", csv("1,1,1,\n1,1,1"), " parallaxx=\"0.5\""),
+                  "layer \"far\" has a parallax factor; it is drawn without parallax"},
+             Case{layer("odd", csv("1,1,1,\n1,1,1"), " tintcolor=\"pink\""),
+                  "layer \"odd\" tintcolor \"pink\" is not a colour; drawn untinted"},
+             Case{"<tileset firstgid=\"5\" name=\"empty\" tilewidth=\"8\" tileheight=\"8\"/>",
+                  "tileset \"empty\" has no pictures, neither one for the whole tileset nor one "
+                  "for each tile; its tiles are left empty"},
+         }) {
+        EXPECT_TRUE(loadWithOneReport(c.body, c.expected)) << c.expected;
+    }
+    for (const char* header : {"orientation=\"isometric\"", "orientation=\"staggered\"",
+                               "orientation=\"orthogonal\" infinite=\"1\""}) {
+        EXPECT_FALSE(loadFresh(std::string("<?xml version=\"1.0\"?>\n<map ") + header +
+                               " width=\"3\" height=\"2\" tilewidth=\"8\" "
+                               "tileheight=\"8\"/>"))
+            << header;
+        EXPECT_EQ(linesAbout("map/m.tmx: "), 1u) << header;
+        EXPECT_TRUE(loggedAbout("not supported")) << header;
+    }
 }

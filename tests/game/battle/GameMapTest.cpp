@@ -232,6 +232,15 @@ TEST_F(GameMapTest, AReplacementNeverLandsInTheEatenCellEvenAfterRepeatedHits) {
 // on it, and a map without free space would hang the spawn point search.
 class GameMapContentDeathTest : public RegistryTest {};
 
+// The two-hole map with one attribute of its <map> header replaced.
+std::string header(const std::string& replacement) {
+    std::string text = test::twoHoleMap();
+    const std::string name = replacement.substr(0, replacement.find('=') + 1);
+    const std::size_t at = text.find(" " + name) + 1;
+    const std::size_t end = text.find('"', text.find('"', at) + 1);
+    return text.replace(at, end + 1 - at, replacement);
+}
+
 TEST_F(GameMapContentDeathTest, BrokenMapContentStopsWithAMessageNamingTheFile) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
@@ -252,6 +261,17 @@ TEST_F(GameMapContentDeathTest, BrokenMapContentStopsWithAMessageNamingTheFile) 
          test::obstacleMap(" <objectgroup name=\"zhangai\">\n" +
                            test::obstacleObject(0, 0, 2808, 2808) + " </objectgroup>\n"),
          false, "map/map.tmx: the obstacles of group \"zhangai\" leave no free spawn point"},
+        // A header the reader would once take as 1 tile (from "1e9") or as a map far larger
+        // than the battlefield, moving every obstacle off it.
+        {"a header of width 1e9", header("width=\"1e9\""), false,
+         "map/map.tmx: the map's width \"1e9\" is not a whole number from 1 to 4096"},
+        {"a header of width 1000000000", header("width=\"1000000000\""), false,
+         "map/map.tmx: the map's width \"1000000000\" is not a whole number from 1 to 4096"},
+        {"a map larger than the battlefield", header("width=\"40\""), false,
+         "map/map.tmx: the map is 2880 x 2808 points; the battlefield needs 39 x 39 tiles of 72"},
+        {"tiles of another size", header("tileheight=\"64\""), false,
+         "map/map.tmx: the map is 2808 x 2496 points"},
+        // Last: it empties the content folder.
         {"a missing ground picture", test::twoHoleMap(), true, "map/fangkuai.png: picture missing"},
     };
     for (const Case& c : cases) {

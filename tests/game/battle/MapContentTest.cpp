@@ -104,6 +104,8 @@ TEST_F(MapContentTest, TheDrawnTilesAreExactlyTheObstacles) {
         if (auto* layer = dynamic_cast<eng::TileLayer*>(child.get()))
             layers.push_back(layer);
     ASSERT_FALSE(layers.empty());
+    for (eng::TileLayer* layer : layers)
+        EXPECT_EQ(layer->getBatchCount(), 1u) << "one tileset of grid-sized tiles: one call";
     int mismatches = 0;
     for (int row = 0; row < kCells; ++row) {
         for (int column = 0; column < kCells; ++column) {
