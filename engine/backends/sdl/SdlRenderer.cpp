@@ -35,6 +35,21 @@ struct Upload {
     // the texture's pixels give it; found the first time the rectangle is copied.
     std::unordered_map<std::uint64_t, SDL_Rect> inkBoxes;
     const Texture* pixels = nullptr;  // the texture uploaded, for reading its alpha
+    // One opaque source rectangle repeated in a grid (a tiled floor), so that a block of its
+    // copies is one copy; grown when a larger block is drawn.
+    SDL_Texture* tiled = nullptr;
+    SDL_Rect tiledSource{};
+    int tiledColumns = 0;
+    int tiledRows = 0;
+
+    void destroyTextures() {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        if (tiled)
+            SDL_DestroyTexture(tiled);
+        texture = nullptr;
+        tiled = nullptr;
+    }
 };
 
 // The uploads of one renderer; the release callbacks on textures hold it weakly, so a texture
@@ -120,13 +135,12 @@ struct SdlRenderer::Impl {
     Color4B heldFillColor;
     std::vector<HeldCopy> heldCopies;
     std::vector<float> bandEdges;                // scratch, reused
+    std::vector<bool> blockSeen;                 // scratch, reused
     std::vector<std::pair<float, float>> spans;  // scratch, reused
 
     ~Impl() {
         for (Upload* upload : registry->uploads) {
-            if (upload->texture)
-                SDL_DestroyTexture(upload->texture);
-            upload->texture = nullptr;
+            upload->destroyTextures();
             upload->owner = nullptr;
         }
         registry.reset();
@@ -207,8 +221,7 @@ struct SdlRenderer::Impl {
             auto* gone = static_cast<Upload*>(handle);
             if (std::shared_ptr<Registry> owner = weak.lock()) {
                 owner->uploads.erase(gone);
-                if (gone->texture)
-                    SDL_DestroyTexture(gone->texture);
+                gone->destroyTextures();
             }
             delete gone;
         });
@@ -241,7 +254,8 @@ struct SdlRenderer::Impl {
                 y1 = std::max(y1, y);
             }
         }
-        const SDL_Rect box = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        const SDL_Rect box =
+            x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
         upload.inkBoxes.emplace(key, box);
         return box;
     }
@@ -502,11 +516,106 @@ struct SdlRenderer::Impl {
         SDL_SetRenderDrawColor(renderer, heldFillColor.r, heldFillColor.g, heldFillColor.b,
                                heldFillColor.a);
         fillUncovered();
-        for (const HeldCopy& copy : heldCopies) {
-            setMod(*copy.upload, copy.color);
-            SDL_RenderCopyF(renderer, copy.upload->texture, &copy.source, &copy.target);
+        if (!copyAsOneBlock()) {
+            for (const HeldCopy& copy : heldCopies) {
+                setMod(*copy.upload, copy.color);
+                SDL_RenderCopyF(renderer, copy.upload->texture, &copy.source, &copy.target);
+            }
         }
         heldCopies.clear();
+    }
+
+    // Held copies that are one picture laid edge to edge in a full block of rows and columns
+    // (a floor of tiles) become a single copy from the picture repeated as often.
+    bool copyAsOneBlock() {
+        if (heldCopies.size() < 2)
+            return false;
+        const HeldCopy& first = heldCopies.front();
+        const SDL_Rect& src = first.source;
+        float x0 = first.target.x, y0 = first.target.y, x1 = x0, y1 = y0;
+        for (const HeldCopy& copy : heldCopies) {
+            const SDL_Rect& s = copy.source;
+            if (copy.upload != first.upload || !sameColor(copy.color, first.color) ||
+                s.x != src.x || s.y != src.y || s.w != src.w || s.h != src.h ||
+                copy.target.w != static_cast<float>(src.w) ||
+                copy.target.h != static_cast<float>(src.h))
+                return false;
+            x0 = std::min(x0, copy.target.x);
+            y0 = std::min(y0, copy.target.y);
+            x1 = std::max(x1, copy.target.x);
+            y1 = std::max(y1, copy.target.y);
+        }
+        const float w = static_cast<float>(src.w);
+        const float h = static_cast<float>(src.h);
+        const int columns = static_cast<int>((x1 - x0) / w) + 1;
+        const int rows = static_cast<int>((y1 - y0) / h) + 1;
+        if (static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) != heldCopies.size())
+            return false;
+        // Every copy on its own place of the block, none twice.
+        blockSeen.assign(heldCopies.size(), false);
+        for (const HeldCopy& copy : heldCopies) {
+            const float cx = (copy.target.x - x0) / w;
+            const float cy = (copy.target.y - y0) / h;
+            const int c = static_cast<int>(cx);
+            const int r = static_cast<int>(cy);
+            if (static_cast<float>(c) != cx || static_cast<float>(r) != cy)
+                return false;
+            const auto at = static_cast<std::size_t>(r * columns + c);
+            if (blockSeen[at])
+                return false;
+            blockSeen[at] = true;
+        }
+        Upload& upload = *first.upload;
+        if (!ensureTiled(upload, src, columns, rows))
+            return false;
+        setMod(upload, first.color);
+        SDL_SetTextureColorMod(upload.tiled, first.color.r, first.color.g, first.color.b);
+        SDL_SetTextureAlphaMod(upload.tiled, first.color.a);
+        const SDL_Rect source{0, 0, src.w * columns, src.h * rows};
+        const SDL_FRect target{x0, y0, w * static_cast<float>(columns),
+                               h * static_cast<float>(rows)};
+        SDL_RenderCopyF(renderer, upload.tiled, &source, &target);
+        return true;
+    }
+
+    bool ensureTiled(Upload& upload, const SDL_Rect& src, int columns, int rows) {
+        const SDL_Rect& had = upload.tiledSource;
+        if (upload.tiled && had.x == src.x && had.y == src.y && had.w == src.w && had.h == src.h &&
+            upload.tiledColumns >= columns && upload.tiledRows >= rows)
+            return true;
+        const Image& image = upload.pixels->getImage();
+        if (src.x < 0 || src.y < 0 || src.x + src.w > image.width || src.y + src.h > image.height)
+            return false;
+        columns = std::max(columns, upload.tiledColumns);
+        rows = std::max(rows, upload.tiledRows);
+        const int width = src.w * columns;
+        const int height = src.h * rows;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* from =
+                &image.pixels[(static_cast<std::size_t>(src.y + y % src.h) * image.width + src.x) *
+                              4];
+            std::uint8_t* to = &rgba[static_cast<std::size_t>(y) * width * 4];
+            for (int c = 0; c < columns; ++c)
+                std::copy(from, from + src.w * 4, to + static_cast<std::size_t>(c) * src.w * 4);
+        }
+        SDL_Texture* tiled =
+            SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!tiled)
+            return false;
+        converted.resize(rgba.size());
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4,
+                          textureFormat, converted.data(), width * 4);
+        SDL_UpdateTexture(tiled, nullptr, converted.data(), width * 4);
+        SDL_SetTextureBlendMode(tiled, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(tiled, SDL_ScaleModeNearest);
+        if (upload.tiled)
+            SDL_DestroyTexture(upload.tiled);
+        upload.tiled = tiled;
+        upload.tiledSource = src;
+        upload.tiledColumns = columns;
+        upload.tiledRows = rows;
+        return true;
     }
 
     // Fills the held rectangle except where the held copies cover it, band by band between
