@@ -47,7 +47,7 @@ class Node : public Ref {
     Node* getParent() const { return parent_; }
     // Children in drawing order (z-order, then arrival).
     const std::vector<RefPtr<Node>>& getChildren() const;
-    std::size_t getChildrenCount() const { return children_.size(); }
+    std::size_t getChildrenCount() const { return children_.size() - childHoles_; }
     // Direct children only; the first one in drawing order wins.
     Node* getChildByName(std::string_view name) const;
     Node* getChildByTag(int tag) const;
@@ -165,11 +165,17 @@ class Node : public Ref {
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool cleanup);
     void sortChildrenIfNeeded() const;
+    void closeChildHoles() const;
     void markTransformDirty();
     void stopOwnActionsAndCallbacks();
 
     Node* parent_ = nullptr;
+    // A removed child leaves a null hole, so removal needs no search (each child knows its
+    // place) and no shifting; holes are closed before the list is handed out, and when they
+    // outnumber the children.
     mutable std::vector<RefPtr<Node>> children_;
+    mutable std::size_t childHoles_ = 0;
+    mutable std::size_t indexInParent_ = 0;
     mutable bool childrenOrderDirty_ = false;
 
     int localZOrder_ = 0;
