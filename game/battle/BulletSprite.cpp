@@ -68,6 +68,8 @@ void BulletSprite::initBulletSprite(float direction, int bulletType, int archerI
     setRotation(static_cast<float>(-direction * 180.0 / std::numbers::pi));
     scheduleUpdate();
     direction_ = direction;
+    cosDirection_ = std::cos(direction_);
+    sinDirection_ = std::sin(direction_);
 }
 
 void BulletSprite::initData(int bulletType) {
@@ -95,7 +97,7 @@ void BulletSprite::update(float dt) {
             destroyBullet();
         return;
     }
-    const eng::Vec2 step{kFlightStep * std::cos(direction_), kFlightStep * std::sin(direction_)};
+    const eng::Vec2 step{kFlightStep * cosDirection_, kFlightStep * sinDirection_};
     setPosition(getPosition() + step);
     travelled_ += step.length();
     if (travelled_ >= static_cast<float>(range_)) {
@@ -115,7 +117,7 @@ eng::Rect BulletSprite::getCollisionRect() const {
 OBBRect BulletSprite::getOBBRect() const {
     if (radius_ > 0.0f)
         return OBBRect::createOBBCircle(radius_, getPosition());
-    return OBBRect::createOBBRect(getCollisionRect(), getPosition(), direction_);
+    return OBBRect::createOBBRect(getCollisionRect(), getPosition(), cosDirection_, sinDirection_);
 }
 
 void BulletSprite::destroyBullet() {

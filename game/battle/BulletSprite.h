@@ -61,6 +61,8 @@ class BulletSprite : public eng::Node {
     int range_ = 0;
     int actionType_ = 0;
     float direction_ = 0.0f;
+    float cosDirection_ = 1.0f;  // of direction_, for the flight and the shape
+    float sinDirection_ = 0.0f;
     float radius_ = 0.0f;
     float travelled_ = 0.0f;
     float lifetimeLeft_ = 0.0f;
