@@ -116,6 +116,11 @@ void BattleWorld::step() {
     ++frame_;
 }
 
+void BattleWorld::stepWithoutPlayer() {
+    director_->drawFrame(kFrameTime);
+    ++frame_;
+}
+
 __attribute__((noinline)) void BattleWorld::stepMeasured() {
     step();
 }

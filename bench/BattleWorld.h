@@ -39,6 +39,8 @@ class BattleWorld {
     // The same, kept out of line under its own name so that a profiler can count just the
     // frames that call it (tools/callgrind-frames.sh).
     void stepMeasured();
+    // A frame without the battle screen's part (the player is left alone).
+    void stepWithoutPlayer();
     // Arrows flying or striking, not yet fading.
     int arrowsInFlight() const;
     // Fires arrows of the computer archers' kinds from points spread over the field until

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "battle/ArcherSprite.h"
 #include "battle/SpriteManager.h"
 #include "bench/BattleWorld.h"
 #include "tests/support/AllocationCounter.h"
@@ -90,6 +91,53 @@ void BM_WorldStep200Arrows(benchmark::State& state) {
     state.counters["arrows"] = static_cast<double>(arrows) / iterations;
 }
 
+// Frames in which nothing is created: the archers paused and shielded (nobody shoots, eats or
+// dies and comes back) while 200 arrows fly, hit and fade. They should allocate nothing.
+void BM_FramesThatCreateNothing(benchmark::State& state) {
+    bench::BattleWorld world(kSeed, false);
+    for (int i = 0; i < 60; ++i)
+        world.step();
+    vantorel::SpriteManager* registry = vantorel::SpriteManager::getInstance();
+    for (const auto& archer : registry->getArchers())
+        archer->setWuDi(1 << 30);
+    registry->pauseAllArcher(true);
+    // Warm-up: the arrow pool and the shape cache fill up once.
+    for (int round = 0; round < 20; ++round) {
+        world.topUpArrows(200);
+        for (int i = 0; i < 40; ++i)
+            world.stepWithoutPlayer();
+    }
+    std::size_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.topUpArrows(200);
+        state.ResumeTiming();
+        // Forty frames: the arrows fly their range, hit or fade, and none is made.
+        const std::size_t before = alloc_counter::allocationCount();
+        for (int i = 0; i < 40; ++i)
+            world.stepWithoutPlayer();
+        allocations += alloc_counter::allocationCount() - before;
+        frames += 40;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+
+// What one replacement pellet costs: made, placed at a random free point outside a cell, and
+// filed, as when an archer eats one. The world keeps them, so it grows as this runs.
+void BM_PelletCreation(benchmark::State& state) {
+    bench::BattleWorld world(kSeed, false);
+    vantorel::SpriteManager* registry = vantorel::SpriteManager::getInstance();
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = alloc_counter::allocationCount();
+        benchmark::DoNotOptimize(registry->addFoodSprite(3, {10.0f, 10.0f}));
+        allocations += alloc_counter::allocationCount() - before;
+    }
+    state.counters["allocs/pellet"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
 // A whole 600 s match at the typical load, building the world included.
 void BM_WholeMatch(benchmark::State& state) {
     for (auto _ : state) {
@@ -126,5 +174,7 @@ void BM_MatchSlice(benchmark::State& state) {
 
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorldStep200Arrows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FramesThatCreateNothing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PelletCreation)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_WholeMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MatchSlice)->Unit(benchmark::kMillisecond)->Iterations(1);

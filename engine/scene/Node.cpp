@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "engine/action/Action.h"
@@ -336,6 +337,10 @@ void Node::stopAllActions() {
     old.swap(actions_);
     for (auto& action : old)
         action->stop();
+    // Hand the storage back, so that the node's next action needs no allocation.
+    old.clear();
+    if (actions_.empty())
+        actions_.swap(old);
 }
 
 void Node::stopActionByTag(int tag) {
@@ -356,19 +361,54 @@ std::size_t Node::getRunningActionCount() const {
 
 // --- Lifecycle -------------------------------------------------------------------------------
 
+namespace {
+
+// The children as they stand, for a walk whose handlers may add or remove children. One list per
+// depth of the walk, each kept with its storage, so entering and leaving allocate nothing once
+// the scene's depth has been seen.
+class ChildSnapshot {
+  public:
+    explicit ChildSnapshot(const std::vector<RefPtr<Node>>& children) {
+        if (depth_ == lists_.size())
+            lists_.push_back(std::make_unique<std::vector<RefPtr<Node>>>());
+        list_ = lists_[depth_++].get();
+        list_->assign(children.begin(), children.end());
+    }
+    ~ChildSnapshot() {
+        // Released after the walk's depth is given back: a node freed here may walk again.
+        std::vector<RefPtr<Node>> drop;
+        drop.swap(*list_);
+        --depth_;
+        drop.clear();
+        if (list_->capacity() < drop.capacity())
+            list_->swap(drop);
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    const std::vector<RefPtr<Node>>& children() const { return *list_; }
+
+  private:
+    static inline std::vector<std::unique_ptr<std::vector<RefPtr<Node>>>> lists_;
+    static inline std::size_t depth_ = 0;
+    std::vector<RefPtr<Node>>* list_ = nullptr;
+};
+
+}  // namespace
+
 void Node::onEnter() {
     running_ = true;
     // Iterate over a snapshot: an onEnter handler may add or remove children.
-    auto snapshot = getChildren();
-    for (auto& child : snapshot)
+    ChildSnapshot snapshot(getChildren());
+    for (const auto& child : snapshot.children())
         if (child->parent_ == this && !child->running_)
             child->onEnter();
 }
 
 void Node::onExit() {
     running_ = false;
-    auto snapshot = getChildren();
-    for (auto& child : snapshot)
+    ChildSnapshot snapshot(getChildren());
+    for (const auto& child : snapshot.children())
         if (child->parent_ == this && child->running_)
             child->onExit();
 }

@@ -435,11 +435,14 @@ void ArcherSprite::resetSelf() {
     // back to 50), or revive it a few frames after its next death.
     if (getActionByTag(kRespawnActionTag))
         return;
-    // The action belongs to this node, so it cannot outlive the archer it calls back.
-    eng::RefPtr<eng::Sequence> respawn = eng::Sequence::create(
-        {eng::Delay::create(kRespawnDelay), eng::CallBack::create([this] { resetArcherData(); })});
-    respawn->setTag(kRespawnActionTag);
-    runAction(respawn);
+    // The action belongs to this node, so it cannot outlive the archer it calls back. Built
+    // once and run again at every death, so that dying allocates nothing.
+    if (!respawn_) {
+        respawn_ = eng::Sequence::create({eng::Delay::create(kRespawnDelay),
+                                          eng::CallBack::create([this] { resetArcherData(); })});
+        respawn_->setTag(kRespawnActionTag);
+    }
+    runAction(respawn_.get());
 }
 
 void ArcherSprite::resetArcherData() {

@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 
 namespace eng {
+class Action;
 class Armature;
 class ProgressBar;
 class TextLabel;
@@ -186,6 +187,8 @@ class ArcherSprite : public eng::Node {
     eng::Armature* levelUpEffect_ = nullptr;
     eng::TextLabel* nameLabel_ = nullptr;
     eng::ProgressBar* heartsBar_ = nullptr;
+
+    eng::RefPtr<eng::Action> respawn_;  // the pending respawn after a death, reused
 };
 
 }  // namespace vantorel
