@@ -13,10 +13,25 @@ RefPtr<Bone> Bone::create(const BoneData& data) {
     bone->setName(data.name);
     bone->restPosition_ = data.position;
     bone->setPosition(data.position);
-    for (std::size_t i = 0; i < data.displays.size(); ++i)
-        bone->addDisplay(Sprite::createWithFrame(data.displays[i]).get(), static_cast<int>(i));
+    // The description's pictures become sprites when first shown: most bones only ever show a
+    // few of their slots (an arrow's effect shows 2 of 22), and every node costs its upkeep.
+    bone->displays_.resize(data.displays.size());
+    bone->pendingFrames_ = data.displays;
     bone->show(data.display);
     return bone;
+}
+
+void Bone::materialize(int index) {
+    const auto slot = static_cast<std::size_t>(index);
+    if (index < 0 || slot >= pendingFrames_.size() || !pendingFrames_[slot])
+        return;
+    RefPtr<SpriteFrame> frame = std::move(pendingFrames_[slot]);
+    pendingFrames_[slot] = nullptr;
+    if (RefPtr<Sprite> sprite = Sprite::createWithFrame(frame)) {
+        displays_[slot] = sprite;
+        sprite->setVisible(false);
+        addChild(sprite);
+    }
 }
 
 void Bone::addDisplay(Node* display, int index) {
@@ -27,6 +42,8 @@ void Bone::addDisplay(Node* display, int index) {
     auto slot = static_cast<std::size_t>(index);
     if (slot >= displays_.size())
         displays_.resize(slot + 1);
+    if (slot < pendingFrames_.size())
+        pendingFrames_[slot] = nullptr;  // the game's display takes the slot
     if (displays_[slot] && displays_[slot] != display)
         removeChild(displays_[slot], true);
     displays_[slot] = display;
@@ -68,6 +85,7 @@ void Bone::show(int index) {
         return;
     if (Node* shown = shownDisplay())
         shown->setVisible(false);
+    materialize(index);
     displayIndex_ = index;
     if (Node* next = shownDisplay())
         next->setVisible(true);

@@ -40,6 +40,7 @@ class Bone : public Node {
     Bone() = default;
 
     void show(int index);
+    void materialize(int index);
     // Brings the armature's pose up to date before a display is read.
     void syncArmature() const;
     Node* shownDisplay() const;  // getDisplay without the sync, for the armature's own use
@@ -49,6 +50,8 @@ class Bone : public Node {
     void applyPose(const BonePose& pose);
 
     std::vector<RefPtr<Node>> displays_;
+    // Description pictures of slots not shown yet (see create); null once made or replaced.
+    std::vector<RefPtr<SpriteFrame>> pendingFrames_;
     int displayIndex_ = -1;
     bool displayForced_ = false;
     Vec2 restPosition_;
