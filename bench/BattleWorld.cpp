@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
-#include <span>
 #include <string>
 
 #include "app/SceneManager.h"
@@ -15,7 +14,6 @@
 #include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
-#include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 
 using namespace vantorel;
@@ -23,23 +21,6 @@ using namespace vantorel;
 namespace bench {
 
 namespace {
-
-// A picture only needs its size here, which a PNG keeps in its header.
-bool decodePngSizeOnly(std::span<const std::uint8_t> bytes, eng::Image& out, std::string& error) {
-    if (bytes.size() < 24) {
-        error = "not a PNG";
-        return false;
-    }
-    auto be32 = [&](std::size_t at) {
-        return static_cast<int>(std::uint32_t{bytes[at]} << 24 |
-                                std::uint32_t{bytes[at + 1]} << 16 |
-                                std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]});
-    };
-    out.width = be32(16);
-    out.height = be32(20);
-    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
-    return true;
-}
 
 // A profile of its own, so the benchmark never touches the player's; removed at exit.
 struct ScratchProfile {
@@ -61,7 +42,6 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 
 BattleWorld::BattleWorld(std::uint32_t seed, bool armed) : armed_(armed) {
     static ScratchProfile profile;
-    eng::setImageDecoder(decodePngSizeOnly);
     eng::FileUtils::getInstance().setSearchPaths(
         {"music", "img", "figure", "ui", "effect", "prop", "data", "img_en"});
     eng::Director::destroyInstance();

@@ -2,7 +2,7 @@
 
 // A match of the battle world without the battle screen, for the benchmarks: the real map, ten
 // archers, 280 pellets, and the player's archer driven the way the battle screen would drive it.
-// Pictures are decoded to blank pixels of the right size (no image backend is linked).
+// Nothing is drawn, so no picture is ever decoded (textures read their size from the header).
 
 #include <cstddef>
 #include <cstdint>

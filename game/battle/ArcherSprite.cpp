@@ -49,7 +49,6 @@ constexpr double kRespawnDelay = 0.5;
 constexpr int kRespawnActionTag = 1;  // the pending respawn, among the volleys
 constexpr float kNameLabelY = 80.0f;
 constexpr float kHeartsBarY = 60.0f;
-constexpr float kHitHalfSize = 35.0f;
 constexpr int kMaxArrowCount = 3;
 constexpr int kMaxHeartsForMore = 7;
 constexpr int kRespawnShield = 3;

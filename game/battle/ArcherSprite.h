@@ -25,6 +25,8 @@ class ArcherSprite : public eng::Node {
     static constexpr int kDead = 2;
     static constexpr int kShootingRunning = 5;
     static constexpr int kShootingStanding = 6;
+    // Half the side of the square that arrows hit (getCollisionRect), in points.
+    static constexpr float kHitHalfSize = 35.0f;
 
     static eng::RefPtr<ArcherSprite> createArcherSprite(eng::Vec2 position, int archerType,
                                                         int nameIndex);

@@ -67,9 +67,13 @@ class SpriteManager : public eng::Ref {
     // An arrow that has faded and left the map; the next createBullet flies it again.
     void recycleBullet(BulletSprite* bullet);
     ArrowShapeCache& getArrowShapes() { return arrowShapes_; }
-    // The obstacle tests go through a grid of cells; off, they walk the whole obstacle list, as
+    // Shortcuts: the obstacle tests go through a grid of cells, and an arrow looks closely only
+    // at archers near it. Off, every test walks the whole obstacle list and every archer, as
     // the tests do to prove that both give the same answers.
-    void setObstacleGridEnabled(bool enabled) { obstacleGrid_.setUseGrid(enabled); }
+    void setSpatialShortcuts(bool enabled) {
+        obstacleGrid_.setUseGrid(enabled);
+        spatialShortcuts_ = enabled;
+    }
     bool checkBulletCollision(BulletSprite* bullet);
 
     // --- Computer-controlled archers ----------------------------------------------------------
@@ -115,6 +119,7 @@ class SpriteManager : public eng::Ref {
     std::vector<eng::RefPtr<BulletSprite>> spareBullets_;
     ArrowShapeCache arrowShapes_;  // emptied with each match: content may change between them
     ObstacleGrid obstacleGrid_;    // zhangaiRects_, filed by cell
+    bool spatialShortcuts_ = true;
     int nextArcherId_ = 0;
 };
 

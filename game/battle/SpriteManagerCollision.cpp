@@ -24,6 +24,30 @@ constexpr float kMinSpan = 1.0f;
 constexpr float kCircleKillScore = 10.0f;
 constexpr int kPlayerArcherId = 0;
 
+// Where an arrow's shape can touch an archer's hit square at all: a box around the parts that
+// are tested (the circle, or the two front corners), grown by half the square and a point of
+// slack for rounding. An archer whose centre lies outside it cannot be hit, so the exact test
+// is skipped for it; one inside is tested exactly as always.
+struct Reach {
+    explicit Reach(const OBBRect& shape) {
+        const float grow = ArcherSprite::kHitHalfSize + 1.0f;
+        if (shape.isCircle()) {
+            centre = shape.getCentre();
+            half = {shape.getRadius() + grow, shape.getRadius() + grow};
+            return;
+        }
+        const eng::Vec2 a = shape.getCorner(3);
+        const eng::Vec2 b = shape.getCorner(4);
+        centre = {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+        half = {std::fabs(a.x - b.x) * 0.5f + grow, std::fabs(a.y - b.y) * 0.5f + grow};
+    }
+    bool mayTouch(eng::Vec2 p) const {
+        return std::fabs(p.x - centre.x) <= half.x && std::fabs(p.y - centre.y) <= half.y;
+    }
+    eng::Vec2 centre;
+    eng::Vec2 half;
+};
+
 }  // namespace
 
 int SpriteManager::checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step, float margin) const {
@@ -92,9 +116,12 @@ bool SpriteManager::checkBulletCollision(BulletSprite* bullet) {
         return true;
 
     const int shooterId = bullet->getArcherId();
+    const Reach reach(shape);
     // By index: a kill runs death handling, which must not be able to upset this walk.
     for (std::size_t i = 0; i < archers_.size(); ++i) {
         ArcherSprite* victim = archers_[i].get();
+        if (spatialShortcuts_ && !reach.mayTouch(victim->getPosition()))
+            continue;
         if (victim->getArcherId() == shooterId)
             continue;
         if (!shape.overlaps(victim->getCollisionRect()))

@@ -43,8 +43,9 @@ class MatchSimulationTest : public test::BattleTest {
     }
 
     // Starts a new match in a fresh engine, as a new run of the game would.
-    // Without the obstacle grid every obstacle test walks the whole list, spawning included.
-    void restart(long seed, bool obstacleGrid = true) {
+    // Without the spatial shortcuts every obstacle test walks the whole list (spawning
+    // included) and every arrow tests every archer.
+    void restart(long seed, bool shortcuts = true) {
         endMatch();
         test::resetBattleSingletons();
         scene = nullptr;
@@ -52,7 +53,7 @@ class MatchSimulationTest : public test::BattleTest {
         director = eng::Director::getInstance();
         scene = eng::Scene::create();
         director->runScene(scene);
-        SpriteManager::getInstance()->setObstacleGridEnabled(obstacleGrid);
+        SpriteManager::getInstance()->setSpatialShortcuts(shortcuts);
         startMatch(seed);
     }
 
@@ -302,7 +303,7 @@ TEST_F(MatchSimulationTest, ASeedReplaysTheMatch) {
     EXPECT_NE(worldHash(), first);
 }
 
-TEST_F(MatchSimulationTest, TheObstacleGridPlaysTheSameMatchesAsTheFullWalk) {
+TEST_F(MatchSimulationTest, TheSpatialShortcutsPlayTheSameMatchesAsTheFullWalk) {
     // Twenty seeds, ten seconds each (the player armed, so arrows fly thick), hashed at every
     // frame; the full walk's runs also count what the grid must get right.
     constexpr int kSeeds = 20;
