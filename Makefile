@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test asan bench run format clean
+.PHONY: deps configure build test headers clang asan bench run format clean
 
 deps:
 	@tools/install-deps.sh
@@ -15,6 +15,14 @@ build: configure
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# Every header compiled on its own.
+headers: configure
+	@cmake --build --preset $(PRESET) --target headers -j $(JOBS)
+
+# The same build and suite with clang.
+clang:
+	@$(MAKE) --no-print-directory test PRESET=clang
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan

@@ -2,10 +2,10 @@
 # Installs the Debian packages the project builds, tests and runs with; does nothing when all are present.
 set -eu
 
-PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev libpugixml-dev
+PACKAGES="cmake g++ clang make pkg-config libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev libpugixml-dev
 zlib1g-dev libzstd-dev tiled
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-liberation2 fonts-wqy-microhei fontconfig lame
-xvfb xdotool python3 valgrind"
+xvfb xdotool python3 valgrind openjdk-17-jdk-headless"
 
 missing=""
 for p in $PACKAGES; do

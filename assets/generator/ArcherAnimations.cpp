@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Archers.h"
+#include "tables/SkinTable.h"
 
 namespace gen {
 
@@ -346,8 +347,8 @@ ArmatureContent archerContent(int skin) {
 }
 
 void writeArchers(Output& out) {
-    for (int skin = 1; skin <= 5; ++skin)
-        archerContent(skin).write(out);
+    for (const vantorel::SkinRow& skin : vantorel::kSkins)
+        archerContent(skin.id).write(out);
 }
 
 }  // namespace gen

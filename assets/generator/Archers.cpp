@@ -8,12 +8,6 @@
 
 namespace gen {
 
-void writeArcherContent(Output& out) {
-    writeArchers(out);
-    writeArrowEffects(out);
-    writeEatEffects(out);
-}
-
 void ArmatureContent::write(Output& out) const {
     AtlasBuilder atlasBuilder;
     for (const auto& [name, picture] : frames)
@@ -30,7 +24,7 @@ Shape grow(const Shape& s, float by) {
     g.minY -= by;
     g.maxX += by;
     g.maxY += by;
-    g.inside = [inner = s.inside, by](float x, float y) {
+    auto inside = [inner = s.inside, by](float x, float y) {
         if (inner(x, y))
             return true;
         for (int i = 0; i < 8; ++i) {
@@ -40,6 +34,7 @@ Shape grow(const Shape& s, float by) {
         }
         return false;
     };
+    g.inside = InsideTest(inside, grownCoverage(s.inside, by));
     return g;
 }
 
@@ -49,9 +44,11 @@ Shape intersect(Shape a, Shape b) {
     s.minY = std::max(a.minY, b.minY);
     s.maxX = std::min(a.maxX, b.maxX);
     s.maxY = std::min(a.maxY, b.maxY);
-    s.inside = [a = std::move(a.inside), b = std::move(b.inside)](float x, float y) {
-        return a(x, y) && b(x, y);
-    };
+    s.inside =
+        InsideTest([a = a.inside, b = b.inside](float x, float y) { return a(x, y) && b(x, y); },
+                   [a = a.inside, b = b.inside](const SampleBox& box) {
+                       return intersectionOf(a.classify(box), b.classify(box));
+                   });
     return s;
 }
 
@@ -81,9 +78,11 @@ Shape moved(Shape s, float dx, float dy) {
     m.maxX = s.maxX + dx;
     m.minY = s.minY + dy;
     m.maxY = s.maxY + dy;
-    m.inside = [inner = std::move(s.inside), dx, dy](float x, float y) {
-        return inner(x - dx, y - dy);
-    };
+    m.inside =
+        InsideTest([inner = s.inside, dx, dy](float x, float y) { return inner(x - dx, y - dy); },
+                   [inner = s.inside, dx, dy](const SampleBox& b) {
+                       return inner.classify(b.shifted(-dx, -dy).grown(kBoxSlack));
+                   });
     return m;
 }
 
@@ -95,9 +94,19 @@ Shape scaled(Shape s, Point p, float sx, float sy) {
     m.maxX = std::max(x0, x1);
     m.minY = std::min(y0, y1);
     m.maxY = std::max(y0, y1);
-    m.inside = [inner = std::move(s.inside), p, sx, sy](float x, float y) {
-        return inner(p.x + (x - p.x) / sx, p.y + (y - p.y) / sy);
-    };
+    m.inside = InsideTest(
+        [inner = s.inside, p, sx, sy](float x, float y) {
+            return inner(p.x + (x - p.x) / sx, p.y + (y - p.y) / sy);
+        },
+        [inner = s.inside, p, sx, sy](const SampleBox& b) {
+            if (sx == 0.0f || sy == 0.0f)
+                return Coverage::Edge;
+            const float ux0 = p.x + (b.x0 - p.x) / sx, ux1 = p.x + (b.x1 - p.x) / sx;
+            const float uy0 = p.y + (b.y0 - p.y) / sy, uy1 = p.y + (b.y1 - p.y) / sy;
+            return inner.classify(SampleBox{std::min(ux0, ux1), std::min(uy0, uy1),
+                                            std::max(ux0, ux1), std::max(uy0, uy1)}
+                                      .grown(kBoxSlack));
+        });
     return m;
 }
 

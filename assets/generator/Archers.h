@@ -14,7 +14,6 @@ namespace gen {
 // The battle's moving content: the five archer skins (pictures, atlases and their skeletal
 // animations), the arrows' effect animation, the eat / shield / level-up effects and the small
 // extra effect frames.
-void writeArcherContent(Output& out);
 
 void writeArchers(Output& out);       // figure/Archer0N.ExportJson, figure/Archer0N0.plist
 void writeArrowEffects(Output& out);  // effect/effect.ExportJson, effect/effect0.plist

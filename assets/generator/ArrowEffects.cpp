@@ -1,11 +1,13 @@
 // The arrows as the battlefield shows them: one animation of "effect" per arrow type, played by
 // the arrow's "actiontype". Every picture points along +x with its head toward larger x, and is
 // cropped tight: the arrow's hit box is the bounding box of what it shows.
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "Archers.h"
 #include "Shapes.h"
+#include "tables/ArrowTypeTable.h"
 
 namespace gen {
 
@@ -293,8 +295,8 @@ ArmatureContent arrowEffectContent() {
                                   .scale(f % 8 == 0 ? 1.0f : 1.05f));
     stormAnim.add("shot", key(23).rot(-345.0f));
 
-    // Numbered by arrow type.
-    d.animations = {
+    // Numbered by arrow type: one for every row of the arrow types' table.
+    const auto byType = std::to_array<Animation>({
         flicker("arrow", arrow, false),
         flicker("frost_orb", frost, true),
         flicker("fire_ball", fire, true),
@@ -302,7 +304,10 @@ ArmatureContent arrowEffectContent() {
         thunderAnim,
         stormAnim,
         flicker("flaming_javelin", javelin, false),
-    };
+    });
+    static_assert(std::tuple_size_v<decltype(byType)> == vantorel::kArrowTypeCount,
+                  "one effect animation per arrow type");
+    d.animations.assign(byType.begin(), byType.end());
     return content;
 }
 

@@ -1,10 +1,12 @@
 #include "BattlePictures.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 
 #include "Shapes.h"
+#include "tables/PropTable.h"
 
 namespace gen {
 
@@ -133,15 +135,16 @@ Canvas flameJavelin() {
     return c;
 }
 
-// Prop icons 0..13, each a coloured badge with a symbol of what the prop does.
-Canvas propIcon(int id) {
+// A prop's icon: a coloured badge with a symbol of what the prop's row says it does.
+Canvas propIcon(const vantorel::PropRow& prop) {
     constexpr int kSize = 96;
     Canvas c(kSize, kSize);
     const Rgba colours[] = {rgb(0xEF5350), rgb(0xAB47BC), rgb(0x5C6BC0), rgb(0x29B6F6),
                             rgb(0x26A69A), rgb(0x9CCC65), rgb(0xFFCA28), rgb(0xFF7043),
                             rgb(0x8D6E63), rgb(0x78909C), rgb(0xEC407A), rgb(0x7E57C2),
                             rgb(0x42A5F5), rgb(0x66BB6A)};
-    Rgba base = colours[id % 14];
+    static_assert(std::size(colours) == vantorel::kPropCount, "one badge colour per prop");
+    Rgba base = colours[prop.id];
     c.shadow(roundedRect(6, 6, 84, 84, 18), 0, 4, 0.35f);
     glossy(c, roundedRect(6, 6, 84, 84, 18), base, 3.0f);
     Rgba ink = rgb(0xFFFFFF);
@@ -156,57 +159,53 @@ Canvas propIcon(int id) {
                         {to.x + uy * 8, to.y - ux * 8}}),
                ink);
     };
-    switch (id) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5: {
-            // New arrow types: the arrow drawn in its type's style with a number of feathers.
+    using vantorel::PropEffect;
+    switch (prop.effect) {
+        case PropEffect::ArrowType: {
+            // A new arrow type: an arrow with one to three feathers, the later types starred.
             arrow({22, 74}, {66, 30}, 6);
-            for (int i = 0; i <= id % 3; ++i)
+            for (int i = 0; i <= prop.id % 3; ++i)
                 c.fill(line({static_cast<float>(22 + i * 6), static_cast<float>(74 - i * 6)},
                             {static_cast<float>(14 + i * 6), static_cast<float>(70 - i * 6)}, 4),
                        ink);
-            if (id >= 3)
+            if (prop.arrowType >= 3)
                 c.fill(star({70, 26}, 11, 5, 5), rgb(0xFFF59D));
             break;
         }
-        case 6:  // smaller body
+        case PropEffect::Shrink:  // arrows pointing in at a small body
             c.fill(circle(m, 12), ink);
             for (Point d : {Point{-1, -1}, Point{1, -1}, Point{-1, 1}, Point{1, 1}})
                 arrow({m.x + d.x * 34, m.y + d.y * 34}, {m.x + d.x * 22, m.y + d.y * 22}, 4);
             break;
-        case 7:  // more arrows per shot: a fan of three
+        case PropEffect::FrontArrow:  // a fan of three forward
             arrow({48, 80}, {48, 24}, 5);
             arrow({44, 80}, {22, 30}, 5);
             arrow({52, 80}, {74, 30}, 5);
             break;
-        case 8:  // back arrows
+        case PropEffect::BackArrow:  // one arrow each way from the body
             arrow({32, 48}, {12, 48}, 5);
             arrow({64, 48}, {84, 48}, 5);
             c.fill(circle(m, 9), ink);
             break;
-        case 9:  // more volleys
+        case PropEffect::MoreVolleys:  // three arrows one after another
             for (int i = 0; i < 3; ++i)
                 arrow({20, static_cast<float>(28 + i * 20)}, {72, static_cast<float>(28 + i * 20)},
                       4);
             break;
-        case 10:  // more hearts
+        case PropEffect::MoreHearts:  // a heart with a plus
             glossy(c, heart(m, 44), rgb(0xFFFFFF), 0.0f);
             c.fill(rect(42, 40, 12, 16), base);
             c.fill(rect(36, 45, 24, 6), base);
             break;
-        case 11:  // faster experience
+        case PropEffect::FasterExp:  // an experience gem and a rising arrow
             glossy(c, diamond({40, 50}, 16, 22), rgb(0x80DEEA), 0.0f);
             arrow({66, 70}, {66, 30}, 5);
             break;
-        case 12:  // walk through obstacles
+        case PropEffect::WalkThrough:  // a thick arrow straight through a wall
             c.fill(rect(40, 18, 16, 60), rgb(0xFFFFFF, 0.45f));
             arrow({14, 48}, {74, 48}, 6);
             break;
-        case 13:  // shoot through obstacles
+        case PropEffect::ArrowsThrough:  // a thin shot through a wall, with a spark
             c.fill(rect(40, 18, 16, 60), rgb(0xFFFFFF, 0.45f));
             arrow({14, 62}, {72, 34}, 4);
             c.fill(star({24, 26}, 9, 4, 4), ink);
@@ -231,8 +230,8 @@ void writeBattlePictures(Output& out) {
     out.png("img/run_move_panel.png", joystickPanel());
     out.png("img/run_move_point.png", joystickKnob());
     out.png("img/archer01_022.png", flameJavelin());
-    for (int id = 0; id < 14; ++id)
-        out.png("prop/propicon_" + std::to_string(id) + ".png", propIcon(id));
+    for (const vantorel::PropRow& prop : vantorel::kProps)
+        out.png("prop/propicon_" + std::to_string(prop.id) + ".png", propIcon(prop));
 }
 
 }  // namespace gen

@@ -24,39 +24,194 @@ Rgba darken(Rgba c, float amount) {
     return mix(c, {0, 0, 0, c.a}, amount);
 }
 
+Coverage unionOf(Coverage a, Coverage b) {
+    if (a == Coverage::Inside || b == Coverage::Inside)
+        return Coverage::Inside;
+    if (a == Coverage::Outside && b == Coverage::Outside)
+        return Coverage::Outside;
+    return Coverage::Edge;
+}
+
+Coverage intersectionOf(Coverage a, Coverage b) {
+    if (a == Coverage::Outside || b == Coverage::Outside)
+        return Coverage::Outside;
+    if (a == Coverage::Inside && b == Coverage::Inside)
+        return Coverage::Inside;
+    return Coverage::Edge;
+}
+
+Coverage differenceOf(Coverage a, Coverage b) {
+    if (a == Coverage::Outside || b == Coverage::Inside)
+        return Coverage::Outside;
+    if (a == Coverage::Inside && b == Coverage::Outside)
+        return Coverage::Inside;
+    return Coverage::Edge;
+}
+
+InsideTest::Classify grownCoverage(const InsideTest& inner, float radius) {
+    return [inner, radius](const SampleBox& b) {
+        if (inner.classify(b.grown(kBoxSlack)) == Coverage::Inside)
+            return Coverage::Inside;
+        if (inner.classify(b.grown(std::fabs(radius) * 1.001f + kBoxSlack)) == Coverage::Outside)
+            return Coverage::Outside;
+        return Coverage::Edge;
+    };
+}
+
+namespace {
+
+// The tests run in float; a box is answered only when it stays this far (in pixels) from an
+// edge, far more than their rounding, so an answer never disagrees with the test.
+constexpr double kSlack = kBoxSlack;
+
+double sq(double v) {
+    return v * v;
+}
+
+// Squared distances from a point to the nearest and the farthest point of a box.
+double nearestSq(const SampleBox& b, double x, double y) {
+    return sq(std::max({0.0, b.x0 - x, x - b.x1})) + sq(std::max({0.0, b.y0 - y, y - b.y1}));
+}
+double farthestSq(const SampleBox& b, double x, double y) {
+    return sq(std::max(std::fabs(b.x0 - x), std::fabs(b.x1 - x))) +
+           sq(std::max(std::fabs(b.y0 - y), std::fabs(b.y1 - y)));
+}
+
+// The distance from a point to the segment a-b.
+double segmentDistance(Point a, Point b, double x, double y) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0;
+    return std::sqrt(sq(a.x + dx * t - x) + sq(a.y + dy * t - y));
+}
+
+// True when the segment a-b meets the box (Liang-Barsky clipping).
+bool segmentMeetsBox(Point a, Point b, const SampleBox& box) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    auto clip = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    return clip(-dx, a.x - box.x0) && clip(dx, box.x1 - a.x) && clip(-dy, a.y - box.y0) &&
+           clip(dy, box.y1 - a.y);
+}
+
+// The box's four corners, for convex shapes: inside at every corner means inside throughout.
+template <class Inside>
+bool allCorners(const SampleBox& b, Inside inside) {
+    return inside(b.x0, b.y0) && inside(b.x1, b.y0) && inside(b.x0, b.y1) && inside(b.x1, b.y1);
+}
+
+}  // namespace
+
 Shape circle(Point c, float r) {
     return {
-        [=](float x, float y) { return (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= r * r; },
-        c.x - r, c.y - r, c.x + r, c.y + r};
+        {[=](float x, float y) { return (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= r * r; },
+         [=](const SampleBox& b) {
+             if (nearestSq(b, c.x, c.y) > sq(r + kSlack))
+                 return Coverage::Outside;
+             if (r > kSlack && farthestSq(b, c.x, c.y) < sq(r - kSlack))
+                 return Coverage::Inside;
+             return Coverage::Edge;
+         }},
+        c.x - r,
+        c.y - r,
+        c.x + r,
+        c.y + r};
 }
 
 Shape ellipse(Point c, float rx, float ry) {
-    return {[=](float x, float y) {
-                float dx = (x - c.x) / rx, dy = (y - c.y) / ry;
-                return dx * dx + dy * dy <= 1.0f;
-            },
-            c.x - rx, c.y - ry, c.x + rx, c.y + ry};
+    return {{[=](float x, float y) {
+                 float dx = (x - c.x) / rx, dy = (y - c.y) / ry;
+                 return dx * dx + dy * dy <= 1.0f;
+             },
+             [=](const SampleBox& b) {
+                 if (rx <= 0 || ry <= 0)
+                     return Coverage::Edge;
+                 // In units of the radii the ellipse is the unit circle.
+                 const SampleBox u{
+                     static_cast<float>((b.x0 - c.x) / rx), static_cast<float>((b.y0 - c.y) / ry),
+                     static_cast<float>((b.x1 - c.x) / rx), static_cast<float>((b.y1 - c.y) / ry)};
+                 const double slack = kSlack / std::min(rx, ry) + 1e-5;
+                 if (nearestSq(u, 0, 0) > sq(1 + slack))
+                     return Coverage::Outside;
+                 if (farthestSq(u, 0, 0) < sq(1 - slack))
+                     return Coverage::Inside;
+                 return Coverage::Edge;
+             }},
+            c.x - rx,
+            c.y - ry,
+            c.x + rx,
+            c.y + ry};
 }
 
 Shape ring(Point c, float outer, float inner) {
     return subtract(circle(c, outer), circle(c, inner));
 }
 
+namespace {
+
+// The bounds test of a rectangle, answered exactly: the test is monotone along each axis, so
+// the box's extreme samples decide for every sample between them.
+Coverage rectCoverage(const SampleBox& b, float x, float y, float w, float h) {
+    if (b.x1 < x || b.x0 > x + w || b.y1 < y || b.y0 > y + h)
+        return Coverage::Outside;
+    if (b.x0 >= x && b.x1 <= x + w && b.y0 >= y && b.y1 <= y + h)
+        return Coverage::Inside;
+    return Coverage::Edge;
+}
+
+}  // namespace
+
 Shape rect(float x, float y, float w, float h) {
-    return {[=](float px, float py) { return px >= x && px <= x + w && py >= y && py <= y + h; }, x,
-            y, x + w, y + h};
+    return {{[=](float px, float py) { return px >= x && px <= x + w && py >= y && py <= y + h; },
+             [=](const SampleBox& b) { return rectCoverage(b, x, y, w, h); }},
+            x,
+            y,
+            x + w,
+            y + h};
 }
 
 Shape roundedRect(float x, float y, float w, float h, float r) {
     r = std::min({r, w * 0.5f, h * 0.5f});
-    return {[=](float px, float py) {
-                if (px < x || px > x + w || py < y || py > y + h)
-                    return false;
-                float cx = std::clamp(px, x + r, x + w - r);
-                float cy = std::clamp(py, y + r, y + h - r);
-                return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
-            },
-            x, y, x + w, y + h};
+    auto inside = [=](float px, float py) {
+        if (px < x || px > x + w || py < y || py > y + h)
+            return false;
+        float cx = std::clamp(px, x + r, x + w - r);
+        float cy = std::clamp(py, y + r, y + h - r);
+        return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
+    };
+    auto classify = [=](const SampleBox& b) {
+        const Coverage bounds = rectCoverage(b, x, y, w, h);
+        if (bounds == Coverage::Outside || r < 0)
+            return bounds;
+        // The rounded rectangle is every point of the bounds within r of its core rectangle.
+        const SampleBox core{x + r, y + r, x + w - r, y + h - r};
+        const double gapX = std::max(
+            {0.0, static_cast<double>(core.x0) - b.x1, static_cast<double>(b.x0) - core.x1});
+        const double gapY = std::max(
+            {0.0, static_cast<double>(core.y0) - b.y1, static_cast<double>(b.y0) - core.y1});
+        if (sq(gapX) + sq(gapY) > sq(r + kSlack))
+            return Coverage::Outside;
+        const bool cornersIn = allCorners(b, [&](double px, double py) {
+            const double cx =
+                std::clamp(px, static_cast<double>(core.x0), static_cast<double>(core.x1));
+            const double cy =
+                std::clamp(py, static_cast<double>(core.y0), static_cast<double>(core.y1));
+            return sq(px - cx) + sq(py - cy) < sq(r - kSlack);
+        });
+        if (bounds == Coverage::Inside && r > kSlack && cornersIn)
+            return Coverage::Inside;
+        return Coverage::Edge;
+    };
+    return {{inside, classify}, x, y, x + w, y + h};
 }
 
 Shape polygon(std::vector<Point> pts) {
@@ -69,7 +224,7 @@ Shape polygon(std::vector<Point> pts) {
         s.maxX = std::max(s.maxX, p.x);
         s.maxY = std::max(s.maxY, p.y);
     }
-    s.inside = [pts = std::move(pts)](float x, float y) {
+    auto inside = [pts](float x, float y) {
         // Even-odd crossing test.
         bool in = false;
         for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
@@ -80,6 +235,18 @@ Shape polygon(std::vector<Point> pts) {
         }
         return in;
     };
+    // No edge near the box: every sample in it lies on the same side as its middle.
+    auto classify = [pts, inside](const SampleBox& b) {
+        if (pts.empty())
+            return Coverage::Outside;
+        const SampleBox near = b.grown(static_cast<float>(kSlack));
+        for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+            if (segmentMeetsBox(pts[i], pts[j], near))
+                return Coverage::Edge;
+        return inside((b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f) ? Coverage::Inside
+                                                                  : Coverage::Outside;
+    };
+    s.inside = InsideTest(inside, classify);
     return s;
 }
 
@@ -87,14 +254,27 @@ Shape line(Point a, Point b, float width) {
     float r = width * 0.5f;
     float dx = b.x - a.x, dy = b.y - a.y;
     float len2 = dx * dx + dy * dy;
-    return {[=](float x, float y) {
-                float t = len2 > 0
-                              ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0f, 1.0f)
-                              : 0.0f;
-                float px = a.x + dx * t - x, py = a.y + dy * t - y;
-                return px * px + py * py <= r * r;
-            },
-            std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r,
+    auto inside = [=](float x, float y) {
+        float t =
+            len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+        float px = a.x + dx * t - x, py = a.y + dy * t - y;
+        return px * px + py * py <= r * r;
+    };
+    auto classify = [=](const SampleBox& box) {
+        const double halfDiagonal = 0.5 * std::hypot(box.x1 - box.x0, box.y1 - box.y0);
+        const double mx = 0.5 * (box.x0 + box.x1), my = 0.5 * (box.y0 + box.y1);
+        if (segmentDistance(a, b, mx, my) > r + halfDiagonal + kSlack)
+            return Coverage::Outside;
+        // Convex: in at every corner, in throughout.
+        if (allCorners(
+                box, [&](double x, double y) { return segmentDistance(a, b, x, y) < r - kSlack; }))
+            return Coverage::Inside;
+        return Coverage::Edge;
+    };
+    return {{inside, classify},
+            std::min(a.x, b.x) - r,
+            std::min(a.y, b.y) - r,
+            std::max(a.x, b.x) + r,
             std::max(a.y, b.y) + r};
 }
 
@@ -104,17 +284,21 @@ Shape unite(Shape a, Shape b) {
     s.minY = std::min(a.minY, b.minY);
     s.maxX = std::max(a.maxX, b.maxX);
     s.maxY = std::max(a.maxY, b.maxY);
-    s.inside = [a = std::move(a.inside), b = std::move(b.inside)](float x, float y) {
-        return a(x, y) || b(x, y);
-    };
+    s.inside =
+        InsideTest([a = a.inside, b = b.inside](float x, float y) { return a(x, y) || b(x, y); },
+                   [a = a.inside, b = b.inside](const SampleBox& box) {
+                       return unionOf(a.classify(box), b.classify(box));
+                   });
     return s;
 }
 
 Shape subtract(Shape a, Shape b) {
     Shape s = a;
-    s.inside = [a = std::move(a.inside), b = std::move(b.inside)](float x, float y) {
-        return a(x, y) && !b(x, y);
-    };
+    s.inside =
+        InsideTest([a = a.inside, b = b.inside](float x, float y) { return a(x, y) && !b(x, y); },
+                   [a = a.inside, b = b.inside](const SampleBox& box) {
+                       return differenceOf(a.classify(box), b.classify(box));
+                   });
     return s;
 }
 
@@ -135,12 +319,25 @@ Shape rotate(Shape s, Point pivot, float degrees) {
         out.maxX = std::max(out.maxX, x);
         out.maxY = std::max(out.maxY, y);
     }
-    out.inside = [inner = std::move(s.inside), pivot, c, sn](float x, float y) {
+    auto inside = [inner = s.inside, pivot, c, sn](float x, float y) {
         // Undo the rotation and ask the original shape.
         float ux = pivot.x + (x - pivot.x) * c + (y - pivot.y) * sn;
         float uy = pivot.y - (x - pivot.x) * sn + (y - pivot.y) * c;
         return inner(ux, uy);
     };
+    // The original shape is asked about the box that holds the turned-back sample box.
+    auto classify = [inner = s.inside, pivot, c, sn](const SampleBox& b) {
+        SampleBox back{1e9f, 1e9f, -1e9f, -1e9f};
+        for (float x : {b.x0, b.x1})
+            for (float y : {b.y0, b.y1}) {
+                float ux = pivot.x + (x - pivot.x) * c + (y - pivot.y) * sn;
+                float uy = pivot.y - (x - pivot.x) * sn + (y - pivot.y) * c;
+                back = {std::min(back.x0, ux), std::min(back.y0, uy), std::max(back.x1, ux),
+                        std::max(back.y1, uy)};
+            }
+        return inner.classify(back.grown(static_cast<float>(kSlack)));
+    };
+    out.inside = InsideTest(inside, classify);
     return out;
 }
 
@@ -190,15 +387,27 @@ void Canvas::fill(const Shape& shape, const Paint& paint) {
     int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(shape.maxX)) + 1);
     int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(shape.maxY)) + 1);
     constexpr int kGrid = 4;
+    constexpr float kFirstSample = 0.5f / kGrid;
+    constexpr float kLastSample = (static_cast<float>(kGrid) - 0.5f) / kGrid;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
+            const float px = static_cast<float>(x), py = static_cast<float>(y);
             int hits = 0;
-            for (int sy = 0; sy < kGrid; ++sy)
-                for (int sx = 0; sx < kGrid; ++sx)
-                    if (shape.inside(
-                            static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kGrid,
-                            static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kGrid))
-                        ++hits;
+            switch (shape.inside.classify(
+                {px + kFirstSample, py + kFirstSample, px + kLastSample, py + kLastSample})) {
+                case Coverage::Outside:
+                    break;
+                case Coverage::Inside:
+                    hits = kGrid * kGrid;
+                    break;
+                case Coverage::Edge:
+                    for (int sy = 0; sy < kGrid; ++sy)
+                        for (int sx = 0; sx < kGrid; ++sx)
+                            if (shape.inside(px + (static_cast<float>(sx) + 0.5f) / kGrid,
+                                             py + (static_cast<float>(sy) + 0.5f) / kGrid))
+                                ++hits;
+                    break;
+            }
             if (hits == 0)
                 continue;
             blend(x, y, paint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f),
@@ -215,11 +424,21 @@ void Canvas::shadow(const Shape& shape, float dx, float dy, float alpha) {
         moved.maxX += dx + grow;
         moved.minY += dy - grow;
         moved.maxY += dy + grow;
-        moved.inside = [inner = shape.inside, dx, dy, grow](float x, float y) {
+        auto inside = [inner = shape.inside, dx, dy, grow](float x, float y) {
             return inner(x - dx, y - dy) || inner(x - dx - grow, y - dy) ||
                    inner(x - dx + grow, y - dy) || inner(x - dx, y - dy - grow) ||
                    inner(x - dx, y - dy + grow);
         };
+        auto classify = [inner = shape.inside, dx, dy, grow](const SampleBox& b) {
+            const SampleBox at = b.shifted(-dx, -dy);
+            const float slack = static_cast<float>(kSlack);
+            if (inner.classify(at.grown(slack)) == Coverage::Inside)
+                return Coverage::Inside;
+            if (inner.classify(at.grown(grow + slack)) == Coverage::Outside)
+                return Coverage::Outside;
+            return Coverage::Edge;
+        };
+        moved.inside = InsideTest(inside, classify);
         fill(moved, Rgba{0, 0, 0, alpha / 3.0f});
     }
 }

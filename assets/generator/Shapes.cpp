@@ -40,14 +40,16 @@ void glossy(Canvas& canvas, const Shape& shape, Rgba base, float outline) {
     grown.minY -= outline;
     grown.maxX += outline;
     grown.maxY += outline;
-    grown.inside = [inner = shape.inside, outline](float x, float y) {
-        for (int i = 0; i < 8; ++i) {
-            float a = static_cast<float>(i) * std::numbers::pi_v<float> / 4.0f;
-            if (inner(x + outline * std::cos(a), y + outline * std::sin(a)))
-                return true;
-        }
-        return inner(x, y);
-    };
+    grown.inside = InsideTest(
+        [inner = shape.inside, outline](float x, float y) {
+            for (int i = 0; i < 8; ++i) {
+                float a = static_cast<float>(i) * std::numbers::pi_v<float> / 4.0f;
+                if (inner(x + outline * std::cos(a), y + outline * std::sin(a)))
+                    return true;
+            }
+            return inner(x, y);
+        },
+        grownCoverage(shape.inside, outline));
     canvas.fill(grown, edge);
     float top = shape.minY, bottom = shape.maxY;
     canvas.fill(shape,
@@ -55,9 +57,14 @@ void glossy(Canvas& canvas, const Shape& shape, Rgba base, float outline) {
     // Highlight: the upper part of the shape, faded.
     Shape highlight = shape;
     float cut = top + (bottom - top) * 0.45f;
-    highlight.inside = [inner = shape.inside, cut](float x, float y) {
-        return y < cut && inner(x, y + 3.0f);
-    };
+    highlight.inside = InsideTest(
+        [inner = shape.inside, cut](float x, float y) { return y < cut && inner(x, y + 3.0f); },
+        [inner = shape.inside, cut](const SampleBox& b) {
+            const Coverage below = b.y0 >= cut  ? Coverage::Outside
+                                   : b.y1 < cut ? Coverage::Inside
+                                                : Coverage::Edge;
+            return intersectionOf(below, inner.classify(b.shifted(0, 3.0f).grown(kBoxSlack)));
+        });
     canvas.fill(highlight,
                 linearGradient({0, top}, Rgba{1, 1, 1, 0.45f}, {0, cut}, Rgba{1, 1, 1, 0.0f}));
 }

@@ -46,9 +46,11 @@ Shape translate(Shape s, float dx, float dy) {
     out.maxX += dx;
     out.minY += dy;
     out.maxY += dy;
-    out.inside = [inner = std::move(s.inside), dx, dy](float x, float y) {
-        return inner(x - dx, y - dy);
-    };
+    out.inside =
+        InsideTest([inner = s.inside, dx, dy](float x, float y) { return inner(x - dx, y - dy); },
+                   [inner = s.inside, dx, dy](const SampleBox& b) {
+                       return inner.classify(b.shifted(-dx, -dy).grown(kBoxSlack));
+                   });
     return out;
 }
 
@@ -68,7 +70,7 @@ Shape grow(Shape s, float radius) {
         float a = (static_cast<float>(i) + 0.5f) * kPi / 4.0f;
         probes.push_back({radius * 0.5f * std::cos(a), radius * 0.5f * std::sin(a)});
     }
-    out.inside = [inner = std::move(s.inside), probes = std::move(probes)](float x, float y) {
+    auto inside = [inner = s.inside, probes = std::move(probes)](float x, float y) {
         if (inner(x, y))
             return true;
         for (const Point& p : probes)
@@ -76,6 +78,7 @@ Shape grow(Shape s, float radius) {
                 return true;
         return false;
     };
+    out.inside = InsideTest(inside, grownCoverage(s.inside, radius));
     return out;
 }
 
@@ -98,9 +101,11 @@ Shape intersect(Shape s, Shape clip) {
     out.minY = std::max(s.minY, clip.minY);
     out.maxX = std::min(s.maxX, clip.maxX);
     out.maxY = std::min(s.maxY, clip.maxY);
-    out.inside = [a = std::move(s.inside), b = std::move(clip.inside)](float x, float y) {
-        return a(x, y) && b(x, y);
-    };
+    out.inside =
+        InsideTest([a = s.inside, b = clip.inside](float x, float y) { return a(x, y) && b(x, y); },
+                   [a = s.inside, b = clip.inside](const SampleBox& box) {
+                       return intersectionOf(a.classify(box), b.classify(box));
+                   });
     return out;
 }
 

@@ -1,4 +1,3 @@
-#include "UiPictures.h"
 
 #include <algorithm>
 
@@ -90,12 +89,5 @@ Canvas closeButton(int size) {
 }
 
 }  // namespace ui
-
-void writeUiPictures(Output& out) {
-    ui::writeBattleHud(out);
-    ui::writeMenuPictures(out);
-    ui::writeShopPictures(out);
-    ui::writeGiftPictures(out);
-}
 
 }  // namespace gen

@@ -6,14 +6,21 @@
 #include "Canvas.h"
 #include "Output.h"
 #include "UiText.h"
+#include "tables/GiftPackTable.h"
 
-// The screens' picture writers, shared by the files of the user interface's pictures.
+// Every picture of the user interface, by screen: the battle screen's display and dialogs,
+// the main menu, the skin shop and the gift packs. Pictures with words go into "img_en/" and
+// "img_zh/" (the game finds them by bare name in the folder of the device language); the rest
+// into "ui/". docs/content.md lists them with their sizes. The helpers below are shared by the
+// files of the user interface's pictures.
 namespace gen::ui {
 
 void writeBattleHud(Output& out);
 void writeMenuPictures(Output& out);
 void writeShopPictures(Output& out);
-void writeGiftPictures(Output& out);
+// The gift dialog's close buttons, and the picture of one pack.
+void writeGiftButtons(Output& out);
+void writeGiftPicture(Output& out, const vantorel::GiftPackRow& pack);
 
 // A picture without words: once, in "ui/".
 void writePlain(Output& out, const std::string& name, const Canvas& picture);

@@ -7,6 +7,8 @@
 #include "Shapes.h"
 #include "UiKit.h"
 #include "UiScreens.h"
+#include "tables/GiftPackTable.h"
+#include "tables/SkinTable.h"
 
 namespace gen::ui {
 
@@ -134,7 +136,7 @@ void wings(Canvas& c, Point p, float s) {
         }
 }
 
-Canvas giftPicture(int pack, Lang lang) {
+Canvas giftPicture(const vantorel::GiftPackRow& pack, Lang lang) {
     Canvas c(560, 400);
     panel(c, 8, 34, 544, 358, 26);
     // Light behind the pack's contents.
@@ -145,49 +147,58 @@ Canvas giftPicture(int pack, Lang lang) {
         c.fill(intersect(ray, roundedRect(16, 42, 528, 342, 20)), hex(0xFFF2B0, 0.08f));
     }
     c.fill(circle(mid, 120), radialGradient(mid, 120, hex(0xFFF2B0, 0.32f), hex(0xFFF2B0, 0)));
+    using vantorel::GiftGrant;
+    using vantorel::ItemType;
+    const bool shields = pack.itemType == ItemType::Shield;
+    const std::string count = std::to_string(pack.itemCount);
     Words title{}, text{};
-    std::string skinText[2];  // the skin packs' words, built from the skin's name
-    switch (pack) {
-        case 0:
+    std::string words[2];  // the pack's words, built from its row
+    switch (pack.grant) {
+        case GiftGrant::FreshProps:
             title = {"Fresh Props", "道具刷新"};
             text = {"Deal three new props to choose from", "重新发三个道具，任你挑选"};
             propCard(c, {226, 254}, -16, kPurple, false);
             propCard(c, {334, 254}, 16, kOrange, false);
             propCard(c, {280, 246}, 0, kBlue, true);
             break;
-        case 1:
-            title = {"Shield Pack", "护盾礼包"};
-            text = {"5 shields: each one blocks 3 hits", "5个护盾，每个可抵挡3次攻击"};
-            iconShield(c, {250, 172}, 130);
-            times(c, {322, 200}, 5);
+        case GiftGrant::Items:
+            if (shields) {
+                const std::string hits = std::to_string(vantorel::kShieldItemCharges);
+                title = {"Shield Pack", "护盾礼包"};
+                words[0] = count + " shields: each one blocks " + hits + " hits";
+                words[1] = count + "个护盾，每个可抵挡" + hits + "次攻击";
+                iconShield(c, {250, 172}, 130);
+            } else {
+                title = {"Heart Pack", "爱心礼包"};
+                words[0] = count + " heart refills: fill up all your hearts";
+                words[1] = count + "个爱心补给，一键回满生命";
+                iconHeartPlus(c, {250, 172}, 130);
+            }
+            text = {words[0].c_str(), words[1].c_str()};
+            times(c, {322, 200}, pack.itemCount);
             break;
-        case 6:
-            title = {"Heart Pack", "爱心礼包"};
-            text = {"5 heart refills: fill up all your hearts", "5个爱心补给，一键回满生命"};
-            iconHeartPlus(c, {250, 172}, 130);
-            times(c, {322, 200}, 5);
-            break;
-        case 7:
+        case GiftGrant::Resurrection:
             title = {"Revive", "原地复活"};
-            text = {"Back up with full hearts and a 3-hit shield,\nplus 5 heart refills",
-                    "满血原地复活，获得3次护盾\n再送5个爱心补给"};
+            words[0] =
+                "Back up with full hearts and a 3-hit shield,\nplus " + count + " heart refills";
+            words[1] = "满血原地复活，获得3次护盾\n再送" + count + "个爱心补给";
+            text = {words[0].c_str(), words[1].c_str()};
             wings(c, {210, 168}, 150);
             drawArcher(c, 150, 88, 120, 135, 1);
             outlined(c, subtract(ellipse({210, 86}, 30, 9), ellipse({210, 86}, 22, 5)), kGold,
                      darken(kGold, 0.55f), 1.5f);
             iconShield(c, {356, 140}, 64);
             iconHeartPlus(c, {340, 212}, 56);
-            times(c, {372, 214}, 5);
+            times(c, {372, 214}, pack.itemCount);
             break;
-        default: {  // 2 to 5: a skin and five items
-            int skin = pack;
+        case GiftGrant::SkinAndItems: {
+            const int skin = pack.skin;
             title = {"Skin Pack", "皮肤礼包"};
-            bool shields = pack % 2 == 0;
-            skinText[0] = std::string("Unlock ") + kSkinNames[skin - 1].en + "\nand get 5 " +
-                          (shields ? "shields" : "heart refills");
-            skinText[1] = std::string("解锁皮肤「") + kSkinNames[skin - 1].zh + "」\n再送5个" +
-                          (shields ? "护盾" : "爱心补给");
-            text = {skinText[0].c_str(), skinText[1].c_str()};
+            words[0] = std::string("Unlock ") + kSkinNames[skin - 1].en + "\nand get " + count +
+                       " " + (shields ? "shields" : "heart refills");
+            words[1] = std::string("解锁皮肤「") + kSkinNames[skin - 1].zh + "」\n再送" + count +
+                       "个" + (shields ? "护盾" : "爱心补给");
+            text = {words[0].c_str(), words[1].c_str()};
             c.fill(ellipse({190, 242}, 70, 14), Rgba{0.02f, 0.06f, 0.16f, 0.4f});
             drawArcher(c, 120, 92, 140, 158, skin);
             TextStyle plus = titleText(48);
@@ -196,7 +207,7 @@ Canvas giftPicture(int pack, Lang lang) {
                 iconShield(c, {366, 164}, 84);
             else
                 iconHeartPlus(c, {366, 166}, 84);
-            times(c, {408, 196}, 5);
+            times(c, {408, 196}, pack.itemCount);
             break;
         }
     }
@@ -212,7 +223,8 @@ void writeShopPictures(Output& out) {
     writePlain(out, "shop_panel.png", shopPanel());
     writePlain(out, "shangdi.png", shopCard(true));
     writePlain(out, "shangdi1.png", shopCard(false));
-    for (int skin = 1; skin <= 5; ++skin) {
+    for (const vantorel::SkinRow& row : vantorel::kSkins) {
+        const int skin = row.id;
         writePlain(out, "skin_" + std::to_string(skin) + ".png", skinPicture(skin));
         writeWorded(out, "skinName_" + std::to_string(skin) + ".png",
                     [skin](Lang l) { return skinName(skin, l); });
@@ -228,12 +240,14 @@ void writeShopPictures(Output& out) {
     });
 }
 
-void writeGiftPictures(Output& out) {
+void writeGiftButtons(Output& out) {
     writePlain(out, "gift_close_small.png", closeButton(46));
     writePlain(out, "gift_close_big.png", closeButton(64));
-    for (int pack = 0; pack <= 7; ++pack)
-        writeWorded(out, "gift_" + std::to_string(pack) + ".png",
-                    [pack](Lang l) { return giftPicture(pack, l); });
+}
+
+void writeGiftPicture(Output& out, const vantorel::GiftPackRow& pack) {
+    writeWorded(out, "gift_" + std::to_string(pack.id) + ".png",
+                [&pack](Lang l) { return giftPicture(pack, l); });
 }
 
 }  // namespace gen::ui

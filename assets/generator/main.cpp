@@ -2,16 +2,21 @@
 // sound the game names, drawn and synthesised in code so the content is reproducible byte for
 // byte. Usage: vantorel_content_gen <content-folder>
 // With --contact-sheet <content-folder> <out.png> it draws a review sheet of a content folder.
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "Archers.h"
 #include "BattlePictures.h"
 #include "ContactSheet.h"
 #include "Output.h"
+#include "ParallelJobs.h"
 #include "Particles.h"
 #include "Sounds.h"
-#include "UiPictures.h"
+#include "UiScreens.h"
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string_view(argv[1]) == "--contact-sheet")
@@ -21,14 +26,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "       %s --contact-sheet <content-folder> <out.png>\n", argv[0]);
         return 2;
     }
-    gen::Output out(argv[1]);
     // Sounds first: they need an outside tool, so a missing one stops the run before the long
     // drawing work.
-    gen::writeSounds(out);
-    gen::writeParticles(out);
-    gen::writeBattlePictures(out);
-    gen::writeArcherContent(out);
-    gen::writeUiPictures(out);
-    std::printf("content generator: %zu pictures written to %s\n", out.pictures().size(), argv[1]);
+    gen::Output sounds(argv[1]);
+    gen::writeSounds(sounds);
+    // The drawing, longest parts first so the last to finish is a short one.
+    std::vector<gen::Job> jobs = {
+        {"menu pictures", gen::ui::writeMenuPictures},
+        {"shop pictures", gen::ui::writeShopPictures},
+        {"battle HUD", gen::ui::writeBattleHud},
+        {"archers", gen::writeArchers},
+    };
+    for (const vantorel::GiftPackRow& pack : vantorel::kGiftPacks)
+        jobs.push_back({"picture of gift pack " + std::to_string(pack.id),
+                        [&pack](gen::Output& out) { gen::ui::writeGiftPicture(out, pack); }});
+    jobs.insert(jobs.end(), {
+                                {"battle pictures", gen::writeBattlePictures},
+                                {"arrow effects", gen::writeArrowEffects},
+                                {"eat effects", gen::writeEatEffects},
+                                {"gift buttons", gen::ui::writeGiftButtons},
+                                {"particles", gen::writeParticles},
+                            });
+    std::size_t pictures = sounds.pictures().size();
+    if (!gen::runInProcesses(jobs, argv[1], std::max(1u, std::thread::hardware_concurrency()),
+                             pictures))
+        return 1;
+    std::printf("content generator: %zu pictures written to %s\n", pictures, argv[1]);
     return 0;
 }

@@ -24,6 +24,10 @@ void AnimationRegistry::destroyInstance() {
     instanceSlot().reset();
 }
 
+bool AnimationRegistry::hasInstance() {
+    return instanceSlot() != nullptr;
+}
+
 bool AnimationRegistry::addDescription(const std::string& fileName) {
     // The game registers a description before every creation; only the first one reads it.
     if (has(armatureNameOf(fileName)))

@@ -16,6 +16,8 @@ class AnimationRegistry {
     static AnimationRegistry& getInstance();
     // Tests start from an empty registry; armatures already made keep their descriptions.
     static void destroyInstance();
+    // True while an instance exists (the teardown's test asks).
+    static bool hasInstance();
 
     // Reads and checks the file and loads its atlases, the first time only; true when its
     // armature is (now) known. A missing or broken file is reported once, naming it, and is

@@ -112,6 +112,11 @@ void FileUtils::destroyInstance() {
     instanceSlot().reset();
 }
 
+bool FileUtils::hasInstance() {
+    std::lock_guard lock(instanceMutex());
+    return instanceSlot() != nullptr;
+}
+
 std::string FileUtils::defaultContentRoot() {
     if (const char* dir = std::getenv("VANTOREL_CONTENT_DIR"); dir != nullptr && *dir != '\0') {
         return dir;

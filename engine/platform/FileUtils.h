@@ -21,6 +21,8 @@ class FileUtils {
     static FileUtils& getInstance();
     // Tests start from a clean instance; anything still holding the old one must let go first.
     static void destroyInstance();
+    // True while an instance exists (the teardown's test asks).
+    static bool hasInstance();
 
     // $VANTOREL_CONTENT_DIR if set, else "content" next to the executable if that folder
     // exists, else "./content".

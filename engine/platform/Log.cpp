@@ -74,20 +74,10 @@ void logMessage(LogPriority priority, const char* tag, const char* fmt, ...) {
         std::lock_guard lock(sinkMutex());
         sink = currentSink();
     }
-    if (sink) {
+    if (sink)
         sink(priority, tag, text);
-        return;
-    }
-    // Built whole and written with one call so that lines from several threads don't interleave.
-    std::string line;
-    line.reserve(text.size() + 16);
-    line += logPriorityLetter(priority);
-    line += '/';
-    line += tag;
-    line += ": ";
-    line += text;
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    else
+        writeToPlatformLog(priority, tag, text);
 }
 
 }  // namespace eng

@@ -185,6 +185,11 @@ void SettingsStore::destroyInstance() {
     instanceSlot().reset();
 }
 
+bool SettingsStore::hasInstance() {
+    std::lock_guard lock(instanceMutex());
+    return instanceSlot() != nullptr;
+}
+
 std::string SettingsStore::defaultFilePath() {
     if (const char* dir = std::getenv("VANTOREL_PROFILE_DIR"); dir != nullptr && *dir != '\0') {
         return joinPath(dir, "settings.json");

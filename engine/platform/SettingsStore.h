@@ -22,6 +22,8 @@ class SettingsStore {
   public:
     static SettingsStore& getInstance();
     static void destroyInstance();
+    // True while an instance exists (the teardown's test asks).
+    static bool hasInstance();
 
     // Where getInstance() keeps the file, from the environment at the time of the call.
     static std::string defaultFilePath();

@@ -25,6 +25,10 @@ void TextureCache::destroyInstance() {
     instanceSlot().reset();
 }
 
+bool TextureCache::hasInstance() {
+    return instanceSlot() != nullptr;
+}
+
 RefPtr<Texture> TextureCache::getTexture(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end())
         return it->second;

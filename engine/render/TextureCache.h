@@ -12,6 +12,8 @@ class TextureCache {
   public:
     static TextureCache& getInstance();
     static void destroyInstance();
+    // True while an instance exists (the teardown's test asks).
+    static bool hasInstance();
 
     // Looks the name up through the search paths and decodes it on first use. A missing or
     // undecodable file is reported once (naming it) and yields null.

@@ -37,6 +37,10 @@ void SpriteFrameCache::destroyInstance() {
     instanceSlot().reset();
 }
 
+bool SpriteFrameCache::hasInstance() {
+    return instanceSlot() != nullptr;
+}
+
 bool SpriteFrameCache::addAtlas(const std::string& plistName) {
     std::string path = FileUtils::getInstance().fullPathForFilename(plistName);
     if (path.empty()) {

@@ -22,6 +22,8 @@ class SpriteFrameCache {
   public:
     static SpriteFrameCache& getInstance();
     static void destroyInstance();
+    // True while an instance exists (the teardown's test asks).
+    static bool hasInstance();
 
     // Loads every frame of the atlas; false (with one report naming the file) when the atlas or
     // its texture is missing or broken. Loading the same atlas again is a no-op.

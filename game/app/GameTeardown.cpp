@@ -5,12 +5,7 @@
 #include "app/StartHook.h"
 #include "battle/SpriteManager.h"
 #include "data/DataManager.h"
-#include "engine/animation/AnimationRegistry.h"
-#include "engine/app/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/SettingsStore.h"
-#include "engine/render/TextureCache.h"
-#include "engine/sprite/SpriteFrameCache.h"
+#include "engine/app/EngineTeardown.h"
 #include "platform/SoundManager.h"
 
 namespace vantorel {
@@ -18,16 +13,11 @@ namespace vantorel {
 void destroyGameSingletons() {
     destroyStartedApplication();
     MainScene::destroyRootScene();
-    eng::Director::destroyInstance();
     SceneManager::destroyInstance();
     SpriteManager::destroyInstance();
     SoundManager::destroyInstance();
     DataManager::destroyInstance();
-    eng::SettingsStore::destroyInstance();
-    eng::AnimationRegistry::destroyInstance();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::TextureCache::destroyInstance();
-    eng::FileUtils::destroyInstance();
+    eng::destroyEngineSingletons();
 }
 
 }  // namespace vantorel

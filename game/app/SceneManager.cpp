@@ -6,6 +6,7 @@
 #include "screens/GameLayer.h"
 #include "screens/GiftLayer.h"
 #include "screens/ShopLayer.h"
+#include "tables/GiftPackTable.h"
 
 namespace vantorel {
 
@@ -15,7 +16,6 @@ constexpr const char* kMainLayer = "MainLayer";
 constexpr const char* kGameLayer = "GameLayer";
 constexpr const char* kGiftLayer = "GiftLayer";
 constexpr const char* kShopLayer = "ShopLayer";
-constexpr int kWelcomeGift = 6;
 
 void tellHostExitDialog(int show) {
     // A host without the method is skipped silently.
@@ -45,6 +45,10 @@ void SceneManager::destroyInstance() {
     gInstance = nullptr;
 }
 
+bool SceneManager::hasInstance() {
+    return gInstance != nullptr;
+}
+
 eng::Node* SceneManager::findLayer(const char* name) const {
     MainScene* root = MainScene::getRootScene();
     if (!root || !name)
@@ -62,7 +66,7 @@ void SceneManager::addLayer(BaseLayer* layer) {
     root->addLayer(layer);
     if (layer->getName() == kMainLayer) {
         // The pack offer greets the player every time the main menu is shown.
-        addDialog(GiftLayer::createLayer(kWelcomeGift).get());
+        addDialog(GiftLayer::createLayer(kHeartPack).get());
         tellHostExitDialog(1);
     } else if (layer->getName() == kGameLayer) {
         // The battle screen handles the back key itself.

@@ -17,6 +17,8 @@ class SceneManager : public eng::Ref {
   public:
     static SceneManager* getInstance();
     static void destroyInstance();
+    // True while an instance exists (the teardown's test asks).
+    static bool hasInstance();
 
     // Screen switch: removes every layer, adds this one; the main menu brings the pack 6 offer.
     void addLayer(BaseLayer* layer);

@@ -25,7 +25,8 @@ void destroyStartedApplication() {
 }  // namespace vantorel
 
 extern "C" void vantorel_main(void* jniEnv) {
-    (void)jniEnv;  // the host bridge takes the JNI environment, not the start-up
+    // The host bridge was connected when the library was loaded (game/jni), on any glue.
+    (void)jniEnv;
     eng::logMessage(eng::LogPriority::Debug, "main", "vantorel_main");
     std::unique_ptr<vantorel::GameApplication>& application = vantorel::startedApplication();
     if (!application)

@@ -5,9 +5,10 @@ class GameApplication;
 }
 
 // The library's start hook: the host's loader calls it by this fixed name, with its JNI
-// environment, when it has loaded the library; a desktop main() calls it too (with null).
-// It writes its log line and creates the one GameApplication, which registers itself with the
-// engine; the engine then drives it.
+// environment, when it has loaded the library (libvantorel.so's nativeStart, docs/android.md);
+// a desktop main() calls it too (with null). It writes its log line and creates the one
+// GameApplication, which registers itself with the engine; the engine then drives it. The host
+// bridge is not its business: loading the library connected it already.
 extern "C" void vantorel_main(void* jniEnv);
 
 namespace vantorel {

@@ -8,6 +8,7 @@
 #include "app/SceneManager.h"
 #include "battle/GameMap.h"
 #include "battle/SpriteManager.h"
+#include "battle/Tuning.h"
 #include "data/DataManager.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
@@ -17,6 +18,8 @@
 #include "engine/text/TextLabel.h"
 #include "engine/ui/ProgressBar.h"
 #include "platform/UIUtils.h"
+#include "tables/ArrowTypeTable.h"
+#include "tables/PropTable.h"
 
 namespace vantorel {
 
@@ -26,11 +29,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kDegToRad = kPi / 180.0;
 // An archer starts facing along +x, stored as the float nearest 2pi.
 constexpr float kStartFacing = static_cast<float>(2.0 * kPi);
-
-// Turning: snap within 10 degrees of the target (or within 10 of a full turn), else 20 per frame.
-constexpr double kSnapAngle = 0.17453292519943295;     // 10 degrees
-constexpr double kWrapSnapAngle = 6.1086523819801535;  // 350 degrees
-constexpr double kTurnStep = 0.3490658503988659;       // 20 degrees
 
 // Volley offsets, in single precision as the arrows carry them.
 constexpr float kFan20 = static_cast<float>(20.0 * kDegToRad);
@@ -42,15 +40,12 @@ constexpr float kBack200 = static_cast<float>(200.0 * kDegToRad);
 constexpr float kBack210 = static_cast<float>(210.0 * kDegToRad);
 
 constexpr float kStepMargin = 30.0f;
-constexpr float kComputerSpeedRate = 3.5f;
 constexpr float kShootTime = 0.3f;  // both the shooting pose and the cooldown
 constexpr double kVolleyInterval = 0.1;
 constexpr double kRespawnDelay = 0.5;
 constexpr int kRespawnActionTag = 1;  // the pending respawn, among the volleys
 constexpr float kNameLabelY = 80.0f;
 constexpr float kHeartsBarY = 60.0f;
-constexpr int kMaxArrowCount = 3;
-constexpr int kMaxHeartsForMore = 7;
 constexpr int kRespawnShield = 3;
 constexpr int kKeepDistance = 100;  // a computer archer closer than this shoots standing
 
@@ -59,12 +54,6 @@ constexpr int kEffectEatExp = 0;
 constexpr int kEffectEatHeart = 1;
 constexpr int kEffectShield = 3;
 constexpr int kEffectLevelUp = 4;
-
-// Collision codes of SpriteManager::checkCollisionZhangai.
-constexpr int kBlockedY = 1;
-constexpr int kBlockedX = 2;
-constexpr int kBlockedBoth = 3;
-constexpr int kFree = 4;
 
 float toDegreesClockwise(float radians) {
     return static_cast<float>(-radians * 180.0 / kPi);
@@ -80,7 +69,7 @@ std::optional<float> directionOf(float x, float y) {
     return static_cast<float>(2.0 * kPi - a);
 }
 
-// Body animation for a status, by weapon set: A for type 0, C for type 3, B for the others.
+// Body animation for a status, by the arrow type's weapon set.
 struct StatusAnimation {
     int setA, setB, setC;
     bool loop;
@@ -104,18 +93,7 @@ std::optional<StatusAnimation> animationFor(int status) {
 }
 
 bool firesSingleArrow(int bulletType) {
-    return bulletType == 3 || bulletType == 4;
-}
-
-eng::Vec2 muzzleOffset(int bulletType) {
-    switch (bulletType) {
-        case 0:
-            return {40.0f, 0.0f};
-        case 3:
-            return {85.0f, 10.0f};
-        default:
-            return {-15.0f, -25.0f};
-    }
+    return arrowTypeRow(bulletType).singleArrow;
 }
 
 std::string heartsTexture(int hearts) {
@@ -225,7 +203,8 @@ void ArcherSprite::initArcherSprite(eng::Vec2 position, int archerType, int name
     const FigureData figure = DataManager::getInstance().getFigureDataByArcherType(archerType);
     maxHp_ = figure.hp;
     hp_ = static_cast<float>(figure.hp);
-    speedRate_ = kComputerSpeedRate;
+    // The row's "speed" is ignored by design: every archer moves by the tuning numbers.
+    speedRate_ = tuning::kComputerSpeed;
 
     if (eng::RefPtr<eng::ProgressBar> bar =
             eng::ProgressBar::create(heartsTexture(static_cast<int>(hp_)))) {
@@ -297,7 +276,7 @@ void ArcherSprite::rotateDirection() {
     if (target == facing)
         return;
     const float difference = std::fabs(target - facing);
-    if (difference <= kSnapAngle || difference >= kWrapSnapAngle)
+    if (difference <= tuning::kSnapAngle || difference >= tuning::kWrapSnapAngle)
         facing = target;
     // The shorter way round; after a snap target == facing and the archer stays put.
     int sign = 0;
@@ -305,7 +284,7 @@ void ArcherSprite::rotateDirection() {
         sign = difference < kPi ? 1 : -1;
     else if (target < facing)
         sign = difference > kPi ? 1 : -1;
-    direction_ = UIUtils::rotateDirection(facing, static_cast<float>(sign * kTurnStep));
+    direction_ = UIUtils::rotateDirection(facing, static_cast<float>(sign * tuning::kTurnStep));
     if (body_)
         body_->setRotation(toDegreesClockwise(direction_));
 }
@@ -319,21 +298,18 @@ void ArcherSprite::move(float direction) {
     if (!map_)
         return;
 
-    const int blocked =
+    const StepCollision blocked =
         SpriteManager::getInstance()->checkCollisionZhangai(this, step, kStepMargin);
-    if (blocked == kBlockedY) {
-        step.y = 0.0f;
-    } else if (blocked == kBlockedX) {
+    if (blocked.blocksX())
         step.x = 0.0f;
-    } else if (blocked == kBlockedBoth) {
-        step = {};
-    }
+    if (blocked.blocksY())
+        step.y = 0.0f;
     velocity_ = step;
 
     if (!isAI_) {
         // The player's archer keeps its place on the screen: the field moves under it.
         map_->setPosition(map_->getPosition() - step);
-    } else if (blocked != kFree) {
+    } else if (!blocked.isFree()) {
         // Bounce: turn round, plus up to a quarter turn to the left.
         const double u = eng::randomFloat();
         setTargetDirection(static_cast<float>(direction + kPi + u * kPi / 2.0));
@@ -368,10 +344,16 @@ void ArcherSprite::changeAction(int status) {
     if (!animation || !body_)
         return;
     int index = animation->setB;
-    if (bulletType_ == 0)
-        index = animation->setA;
-    else if (bulletType_ == 3)
-        index = animation->setC;
+    switch (arrowTypeRow(bulletType_).weaponSet) {
+        case WeaponSet::A:
+            index = animation->setA;
+            break;
+        case WeaponSet::B:
+            break;
+        case WeaponSet::C:
+            index = animation->setC;
+            break;
+    }
     body_->play(index, 0.0f, animation->loop);
 }
 
@@ -520,7 +502,8 @@ void ArcherSprite::createBullet() {
 
 eng::Vec2 ArcherSprite::getBulletPos() const {
     // The muzzle is drawn by the body, so it turns with the facing, not the target direction.
-    const eng::Vec2 offset = muzzleOffset(bulletType_);
+    const ArrowTypeRow& row = arrowTypeRow(bulletType_);
+    const eng::Vec2 offset{row.muzzleX, row.muzzleY};
     const float c = std::cos(direction_);
     const float s = std::sin(direction_);
     const eng::Vec2 turned{offset.x * c - offset.y * s, offset.x * s + offset.y * c};
@@ -529,42 +512,25 @@ eng::Vec2 ArcherSprite::getBulletPos() const {
 
 void ArcherSprite::setBulletType(int type) {
     bulletType_ = type;
-    if (eng::Bone* bone = body_ ? body_->getBone("throw") : nullptr) {
-        switch (type) {
-            case 1:
-                bone->changeDisplay(0, true);
-                break;
-            case 2:
-                bone->changeDisplay(1, true);
-                break;
-            case 4:
-                bone->changeDisplay(-1, true);
-                break;
-            case 5:
-                bone->changeDisplay(2, true);
-                break;
-            case 6:
-                bone->changeDisplay(3, true);
-                break;
-            default:  // 0 and 3 keep whatever the bone shows
-                break;
-        }
-    }
+    const int display = arrowTypeRow(type).throwDisplay;
+    if (eng::Bone* bone = body_ ? body_->getBone("throw") : nullptr;
+        bone && display != kKeepThrowDisplay)
+        bone->changeDisplay(display, true);
     changeAction(status_);
 }
 
 void ArcherSprite::addFrontBulletNum() {
-    if (frontBulletNum_ < kMaxArrowCount)
+    if (frontBulletNum_ < kPropArrowCountCap)
         ++frontBulletNum_;
 }
 
 void ArcherSprite::addBackBulletNum() {
-    if (backBulletNum_ < kMaxArrowCount)
+    if (backBulletNum_ < kPropArrowCountCap)
         ++backBulletNum_;
 }
 
 void ArcherSprite::addLineBulletNum() {
-    if (lineBulletNum_ < kMaxArrowCount)
+    if (lineBulletNum_ < kPropArrowCountCap)
         ++lineBulletNum_;
 }
 
@@ -606,7 +572,7 @@ bool ArcherSprite::fullHeart() {
 }
 
 void ArcherSprite::addInitHp() {
-    if (maxHp_ > kMaxHeartsForMore)
+    if (maxHp_ > kPropHeartCapacityLimit)
         return;
     maxHp_ += 2;
     if (heartsBar_)

@@ -4,30 +4,19 @@
 #include <numbers>
 
 #include "battle/SpriteManager.h"
+#include "battle/Tuning.h"
 #include "data/DataManager.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/animation/Armature.h"
 #include "platform/UIUtils.h"
+#include "tables/ArrowTypeTable.h"
 
 namespace vantorel {
 
 namespace {
 
 constexpr double kFadeTime = 0.5;
-
-float radiusOf(int bulletType) {
-    switch (bulletType) {
-        case 1:
-            return 20.0f;
-        case 2:
-            return 30.0f;
-        case 5:
-            return 40.0f;
-        default:
-            return 0.0f;
-    }
-}
 
 }  // namespace
 
@@ -73,13 +62,14 @@ void BulletSprite::initBulletSprite(float direction, int bulletType, int archerI
 }
 
 void BulletSprite::initData(int bulletType) {
+    // The row's "attspeed" is ignored by design: flying arrows move tuning::kArrowStep a frame.
     const BulletData data = DataManager::getInstance().getBulletDataByBulletType(bulletType);
     damage_ = data.att;
     range_ = data.attdis;
     actionType_ = data.actiontype;
-    lifetimeLeft_ = static_cast<float>(data.attdis / kStationarySpeed);
+    lifetimeLeft_ = static_cast<float>(data.attdis / tuning::kStrikeRangePerSecond);
     travelled_ = 0.0f;
-    radius_ = radiusOf(bulletType);
+    radius_ = arrowTypeRow(bulletType).radius;
     isDead_ = false;
 }
 
@@ -97,13 +87,17 @@ void BulletSprite::update(float dt) {
             destroyBullet();
         return;
     }
-    const eng::Vec2 step{kFlightStep * cosDirection_, kFlightStep * sinDirection_};
+    const eng::Vec2 step{tuning::kArrowStep * cosDirection_, tuning::kArrowStep * sinDirection_};
     setPosition(getPosition() + step);
     travelled_ += step.length();
     if (travelled_ >= static_cast<float>(range_)) {
         destroyBullet();
         travelled_ = 0.0f;
     }
+}
+
+bool BulletSprite::isStationary() const {
+    return arrowTypeRow(bulletType_).motion == ArrowMotion::Stays;
 }
 
 eng::Rect BulletSprite::getCollisionRect() const {

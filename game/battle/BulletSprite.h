@@ -11,12 +11,9 @@ class Armature;
 namespace vantorel {
 
 // One arrow: a flying shot with a box or circle hit area, or a strike that stays where it was
-// spawned for a while (types 3 and 4). Added to the battle map by the registry.
+// spawned for a while (tables/ArrowTypeTable.h). Added to the battle map by the registry.
 class BulletSprite : public eng::Node {
   public:
-    static constexpr float kFlightStep = 16.0f;        // points per frame
-    static constexpr double kStationarySpeed = 650.0;  // range / this = lifetime in seconds
-
     static eng::RefPtr<BulletSprite> createBulletSprite(float direction, int bulletType,
                                                         int archerId);
     // Builds the arrow; on an arrow that has left its map, readies it for another flight with
@@ -49,7 +46,7 @@ class BulletSprite : public eng::Node {
 
   private:
     BulletSprite() = default;
-    bool isStationary() const { return bulletType_ == 3 || bulletType_ == 4; }
+    bool isStationary() const;
     // The end of the fade: off the map, and back to the registry for reuse.
     void leaveMap();
 

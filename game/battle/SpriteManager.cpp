@@ -9,10 +9,13 @@
 #include "battle/BulletSprite.h"
 #include "battle/FoodSprite.h"
 #include "battle/GameMap.h"
+#include "battle/Tuning.h"
 #include "data/DataManager.h"
 #include "engine/content/ContentError.h"
 #include "engine/platform/Random.h"
 #include "engine/sprite/SpriteBatch.h"
+#include "tables/ArrowTypeTable.h"
+#include "tables/SkinTable.h"
 
 namespace vantorel {
 
@@ -25,14 +28,12 @@ constexpr float kSpawnSpan = 2708.0f;  // spawn coordinates lie in [50, 2758)
 // space is too small to hit by chance; stopping with a message beats freezing the game.
 constexpr int kMaxPointDraws = 100000;
 
-constexpr float kPlayerSpeedRate = 5.25f;
-constexpr int kComputerSkinCount = 4;
-constexpr int kBulletTypeCount = 7;
-constexpr int kPlayerOnlyBulletType = 4;
-
 }  // namespace
 
 SpriteManager* SpriteManager::spriteManager = nullptr;
+
+SpriteManager::SpriteManager() = default;
+SpriteManager::~SpriteManager() = default;
 
 SpriteManager* SpriteManager::getInstance() {
     if (!spriteManager) {
@@ -46,6 +47,10 @@ void SpriteManager::destroyInstance() {
     if (spriteManager)
         spriteManager->release();
     spriteManager = nullptr;
+}
+
+bool SpriteManager::hasInstance() {
+    return spriteManager != nullptr;
 }
 
 // --- Populating a match ----------------------------------------------------------------------
@@ -87,7 +92,7 @@ void SpriteManager::initPlayerArcher() {
     archer->setArcherId(nextArcherId_++);
     archer->setIsAI(false);
     archer->setLocalZOrder(battle::kZPlayerArcher);
-    archer->setSpeedRate(kPlayerSpeedRate);
+    archer->setSpeedRate(tuning::kPlayerSpeed);
     archerMap_->addChild(archer.get(), battle::kZPlayerArcher);
     archerMap_->setPlayer(archer.get());
     // Shows the start point (50, 50) at (470, 270), the middle of the 960 x 540 screen.
@@ -117,11 +122,11 @@ ArcherSprite* SpriteManager::addArcherSprites() {
     archer->setIsAI(true);
     archer->setLocalZOrder(battle::kZComputerArcher);
     archer->setArcherId(nextArcherId_++);
-    // Type 4 is kept for the player's props.
+    // Only the types the table deals to computer archers (every one but 4).
     int bulletType = 0;
     do {
-        bulletType = static_cast<int>(eng::randomFloat() * kBulletTypeCount);
-    } while (bulletType == kPlayerOnlyBulletType);
+        bulletType = static_cast<int>(eng::randomFloat() * kArrowTypeCount);
+    } while (!arrowTypeRow(bulletType).dealtToComputers);
     archer->setBulletType(bulletType);
     archer->setScore(static_cast<int>(eng::randomFloat() * 400.0f + 100.0f));
     archerMap_->addChild(archer.get(), battle::kZComputerArcher);

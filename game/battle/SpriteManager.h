@@ -7,6 +7,7 @@
 #include "battle/ArrowShapeCache.h"
 #include "battle/BattleConstants.h"
 #include "battle/ObstacleGrid.h"
+#include "battle/StepCollision.h"
 #include "battle/ZhangaiRect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
@@ -32,6 +33,8 @@ class SpriteManager : public eng::Ref {
     static SpriteManager* getInstance();
     // Frees the registry so the next getInstance() starts clean (tests).
     static void destroyInstance();
+    // True while an instance exists (the teardown's test asks).
+    static bool hasInstance();
 
     // --- Populating a match -------------------------------------------------------------------
     void clearAllData();
@@ -59,8 +62,8 @@ class SpriteManager : public eng::Ref {
     void getAllArcherNameIndexBySort(std::vector<std::pair<int, int>>& ranking) const;
 
     // --- Collision resolution ----------------------------------------------------------------
-    // 1: y blocked, 2: x blocked, 3: both, 4: free.
-    int checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step, float margin) const;
+    // Which axes of the step the battlefield's edges (kept `margin` away) or the obstacles stop.
+    StepCollision checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step, float margin) const;
     // True when an obstacle touches the box spanned by the two points.
     bool checkCollisionTwoPoint(eng::Vec2 a, eng::Vec2 b) const;
     void createBullet(eng::Vec2 position, float direction, int bulletType, int shooterId);
@@ -107,7 +110,9 @@ class SpriteManager : public eng::Ref {
     // Tests lay out obstacles and pellets of their own on a populated match.
     friend struct SpriteManagerTestAccess;
 
-    SpriteManager() = default;
+    // Out of line: the lists hold archers and pellets that this header only declares.
+    SpriteManager();
+    ~SpriteManager() override;
     void setObstacles(std::vector<eng::RefPtr<ZhangaiRect>> obstacles);
 
     using FoodColumn = std::array<std::vector<eng::RefPtr<FoodSprite>>, battle::kCellCount>;

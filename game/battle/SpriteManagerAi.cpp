@@ -4,6 +4,7 @@
 #include "battle/ArcherSprite.h"
 #include "battle/FoodSprite.h"
 #include "battle/SpriteManager.h"
+#include "battle/Tuning.h"
 #include "engine/platform/Random.h"
 #include "platform/UIUtils.h"
 
@@ -18,7 +19,6 @@ constexpr float kLowHearts = 2.0f;
 constexpr float kFleeDistance = 60.0f;
 constexpr float kBorderDistance = 120.0f;  // four margins of 30
 constexpr float kChaseDistance = 400.0f;
-constexpr int kWanderPeriod = 150;  // frames between random headings
 constexpr float kTargetChooseDelay = 1.0f;
 
 constexpr double kPi = std::numbers::pi;
@@ -141,7 +141,7 @@ void SpriteManager::changeAiDirection(ArcherSprite* archer, eng::Vec2 fleePoint,
         changeDirectionToPoint(archer, targetPoint, true);
     } else {
         int count = archer->getRandomCount() + 1;
-        if (count >= kWanderPeriod) {
+        if (count >= tuning::kWanderPeriodFrames) {
             count = 0;
             changeDirection(archer);
         }

@@ -10,12 +10,6 @@ namespace vantorel {
 
 namespace {
 
-// Codes of checkCollisionZhangai, as ArcherSprite::move reads them.
-constexpr int kBlockedY = 1;
-constexpr int kBlockedX = 2;
-constexpr int kBlockedBoth = 3;
-constexpr int kFree = 4;
-
 // Points on one line still span a box one point thick, so a sight line along an axis can
 // touch an obstacle.
 constexpr float kMinSpan = 1.0f;
@@ -50,29 +44,26 @@ struct Reach {
 
 }  // namespace
 
-int SpriteManager::checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step, float margin) const {
+StepCollision SpriteManager::checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step,
+                                                   float margin) const {
     const eng::Vec2 p = archer->getPosition();
     const eng::Vec2 q = p + step;
     const float far = battle::kFieldSize - margin;
-    bool xBlocked = q.x <= margin || q.x >= far;
-    bool yBlocked = q.y <= margin || q.y >= far;
+    StepCollision result;
+    if (q.x <= margin || q.x >= far)
+        result.x = Blocker::Edge;
+    if (q.y <= margin || q.y >= far)
+        result.y = Blocker::Edge;
 
     // The edges hold even for an archer that walks through obstacles.
     if (!archer->getIsCQ()) {
         // Each axis is tried on its own, so a diagonal run into a wall slides along it.
-        if (!xBlocked)
-            xBlocked = obstacleGrid_.grownContains({p.x + step.x, p.y});
-        if (!yBlocked)
-            yBlocked = obstacleGrid_.grownContains({p.x, p.y + step.y});
+        if (!result.blocksX() && obstacleGrid_.grownContains({p.x + step.x, p.y}))
+            result.x = Blocker::Obstacle;
+        if (!result.blocksY() && obstacleGrid_.grownContains({p.x, p.y + step.y}))
+            result.y = Blocker::Obstacle;
     }
-
-    if (xBlocked && yBlocked)
-        return kBlockedBoth;
-    if (xBlocked)
-        return kBlockedX;
-    if (yBlocked)
-        return kBlockedY;
-    return kFree;
+    return result;
 }
 
 bool SpriteManager::checkCollisionTwoPoint(eng::Vec2 a, eng::Vec2 b) const {

@@ -11,9 +11,9 @@ struct BulletData {
     std::int32_t id = 0;  // arrow type, 0 to 6
     std::string name;
     std::int32_t attactoin = 0;
-    std::int32_t att = 0;     // damage of one hit, in hearts
-    std::int32_t attdis = 0;  // range in map points; stationary types last attdis / 650 s
-    float attspeed = 0.0f;
+    std::int32_t att = 0;         // damage of one hit, in hearts
+    std::int32_t attdis = 0;      // range in map points; stationary types last attdis / 650 s
+    float attspeed = 0.0f;        // loaded, but moves nothing: battle/Tuning.h sets the arrow step
     std::int32_t actiontype = 0;  // animation the arrow's effect plays
 };
 

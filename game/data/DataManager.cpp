@@ -5,6 +5,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "platform/SoundManager.h"
 #include "platform/UIUtils.h"
+#include "tables/GiftPackTable.h"
 
 namespace vantorel {
 
@@ -54,6 +55,10 @@ void DataManager::destroyInstance() {
     instanceSlot().reset();
 }
 
+bool DataManager::hasInstance() {
+    return instanceSlot() != nullptr;
+}
+
 DataManager::DataManager() {
     loadProfile();
     // The tables come last: they read through the search paths, which start-up has set by now.
@@ -73,12 +78,13 @@ void DataManager::loadProfile() {
     bestRank_ = settings.getIntegerForKey(kBestRankKey, kDefaultBestRank);
     nameIndex_ = settings.getIntegerForKey(kNameIndexKey, 1);
     nowUseSkinIndex_ = settings.getIntegerForKey(kNowUseSkinIndexKey, 1);
-    for (int type = 1; type <= kItemTypes; ++type)
-        daojuNum_[type - 1] = settings.getIntegerForKey(daojuKey(type), 1);
+    for (const ItemRow& item : kItems) {
+        const int type = itemNumber(item.type);
+        daojuNum_[type - 1] = settings.getIntegerForKey(daojuKey(type), item.startingCount);
+    }
     clearAINameIndex();
-    // Skin 1 is the free one every player starts with.
-    for (int type = 1; type <= kSkinTypes; ++type)
-        skinBuyed_[type - 1] = settings.getBoolForKey(skinKey(type), type == 1);
+    for (const SkinRow& skin : kSkins)
+        skinBuyed_[skin.id - 1] = settings.getBoolForKey(skinKey(skin.id), skin.ownedAtStart);
 }
 
 void DataManager::setIsMusic(bool on) {
@@ -123,40 +129,28 @@ void DataManager::setNowUseSkinIndex(int index) {
 }
 
 void DataManager::grantGiftPack(int giftType) {
-    constexpr int kHeartItem = 1;
-    constexpr int kShieldItem = 2;
-    constexpr int kPackItems = 5;
     SceneManager* router = SceneManager::getInstance();
-    switch (giftType) {
-        case 0:
-            router->showProp(true);
-            break;
-        case 1:
-            setDaojuNum(kShieldItem, kPackItems);
-            break;
-        case 2:
-        case 4:
-            unLockSkinBuyedBySkinType(giftType);
-            setDaojuNum(kShieldItem, kPackItems);
-            break;
-        case 3:
-        case 5:
-            unLockSkinBuyedBySkinType(giftType);
-            setDaojuNum(kHeartItem, kPackItems);
-            break;
-        case 6:
-            setDaojuNum(kHeartItem, kPackItems);
-            break;
-        case 7:
-            setDaojuNum(kHeartItem, kPackItems);
-            router->resurrectPlayer();
-            break;
-        default:
-            break;
+    if (const GiftPackRow* pack = findGiftPack(giftType)) {
+        switch (pack->grant) {
+            case GiftGrant::FreshProps:
+                router->showProp(true);
+                break;
+            case GiftGrant::Items:
+                setDaojuNum(itemNumber(pack->itemType), pack->itemCount);
+                break;
+            case GiftGrant::SkinAndItems:
+                unLockSkinBuyedBySkinType(pack->skin);
+                setDaojuNum(itemNumber(pack->itemType), pack->itemCount);
+                break;
+            case GiftGrant::Resurrection:
+                setDaojuNum(itemNumber(pack->itemType), pack->itemCount);
+                router->resurrectPlayer();
+                break;
+        }
     }
     // The resurrection has already resumed the match: its dialog only closes.
-    router->closeGiftLayer(giftType != 7);
-    router->refushShopScene(giftType >= 2 && giftType <= 5);
+    router->closeGiftLayer(giftType != kResurrectionPack);
+    router->refushShopScene(isSkinPack(giftType));
 }
 
 int DataManager::getRandomNameIndex() {

@@ -7,6 +7,8 @@
 
 #include "data/BulletData.h"
 #include "data/FigureData.h"
+#include "tables/ItemTable.h"
+#include "tables/SkinTable.h"
 
 namespace vantorel {
 
@@ -21,6 +23,8 @@ class DataManager {
     static DataManager& getInstance();
     // Drops the singleton so that the next getInstance() reads the store afresh (tests).
     static void destroyInstance();
+    // True while an instance exists (the teardown's test asks).
+    static bool hasInstance();
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
@@ -80,8 +84,8 @@ class DataManager {
     int getRandomAINameIndex();
 
     static constexpr int kNameCount = 15;
-    static constexpr int kItemTypes = 2;
-    static constexpr int kSkinTypes = 5;
+    static constexpr int kItemTypes = kItemTypeCount;
+    static constexpr int kSkinTypes = kSkinCount;
 
   private:
     DataManager();

@@ -44,6 +44,10 @@ void SoundManager::destroyInstance() {
     instanceSlot().reset();
 }
 
+bool SoundManager::hasInstance() {
+    return instanceSlot() != nullptr;
+}
+
 SoundManager::SoundManager() {
     audio().setBackgroundMusicVolume(kStartVolume);
     audio().setEffectsVolume(kStartVolume);

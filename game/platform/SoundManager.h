@@ -12,6 +12,8 @@ class SoundManager {
     static SoundManager& getInstance();
     // Drops the singleton so that the next getInstance() starts over (tests).
     static void destroyInstance();
+    // True while an instance exists (the teardown's test asks).
+    static bool hasInstance();
 
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;

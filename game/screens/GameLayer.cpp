@@ -30,6 +30,9 @@
 #include "screens/JoyStick.h"
 #include "screens/MainLayer.h"
 #include "screens/PropNode.h"
+#include "tables/GiftPackTable.h"
+#include "tables/ItemTable.h"
+#include "tables/PropTable.h"
 
 namespace vantorel {
 
@@ -48,12 +51,8 @@ constexpr float kAimThreshold = 25.0f;
 constexpr float kShootPressedScale = 0.95f;
 constexpr int kRankBoardRows = 4;
 constexpr std::size_t kRankedEntriesRead = 9;
-constexpr int kHeartItem = 1;
-constexpr int kShieldItem = 2;
-constexpr int kHeartPack = 6;
-constexpr int kShieldPack = 1;
-constexpr int kPropPack = 0;
-constexpr int kResurrectionPack = 7;
+constexpr int kHeartItem = itemNumber(ItemType::HeartRefill);
+constexpr int kShieldItem = itemNumber(ItemType::Shield);
 
 // Reels stand 140 points apart on one line of the prop panel.
 constexpr float kReelFirstX = 75.0f;
@@ -303,7 +302,7 @@ void GameLayer::showProp(bool show) {
         int id = 0;
         bool repeated = true;
         while (repeated) {
-            id = eng::randomInt(PropNode::kPropCount);
+            id = eng::randomInt(kPropCount);
             repeated = false;
             for (std::size_t earlier = 0; earlier < slot; ++earlier)
                 repeated = repeated || propIds_[earlier] == id;
@@ -339,7 +338,7 @@ void GameLayer::useAddHeart() {
 
 void GameLayer::useDun() {
     // Likewise a shield with charges left is not topped up.
-    if (!playerArcher_ || !playerArcher_->setWuDi(3))
+    if (!playerArcher_ || !playerArcher_->setWuDi(kShieldItemCharges))
         return;
     shieldItemCount_ -= 1;
     DataManager::getInstance().setDaojuNum(kShieldItem, -1);
@@ -383,7 +382,7 @@ void GameLayer::dealButtonClick(eng::Widget* sender) {
         }
     } else if (name == "btn_refushProp") {
         // The match goes on while the fresh choice is offered.
-        router->addDialog(GiftLayer::createLayer(kPropPack).get());
+        router->addDialog(GiftLayer::createLayer(kFreshPropsPack).get());
     }
 }
 

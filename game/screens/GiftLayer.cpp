@@ -13,6 +13,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "platform/SoundManager.h"
 #include "platform/UIUtils.h"
+#include "tables/GiftPackTable.h"
 
 namespace vantorel {
 
@@ -21,17 +22,12 @@ namespace {
 constexpr const char* kLayoutFile = "GiftLayer.csb";
 constexpr const char* kContent = "img_gift";
 constexpr float kDialogDuration = 0.2f;
-constexpr int kResurrectionPack = 7;
 constexpr eng::Size kTouchLayerSize{1024.0f, 576.0f};
 
 // Inside the panel: the touch layer lies beneath the picture, the close buttons above it.
 constexpr int kTouchLayerZ = 1;
 constexpr int kPictureZ = 2;
 constexpr int kCloseButtonZ = 3;
-
-bool isSkinPack(int giftType) {
-    return giftType >= 2 && giftType <= 5;
-}
 
 }  // namespace
 
@@ -41,7 +37,8 @@ eng::RefPtr<GiftLayer> GiftLayer::create() {
 
 eng::RefPtr<GiftLayer> GiftLayer::createLayer(int giftType) {
     // A skin already owned is never offered again.
-    if (isSkinPack(giftType) && DataManager::getInstance().getSkinBuyedBySkinType(giftType))
+    if (isSkinPack(giftType) &&
+        DataManager::getInstance().getSkinBuyedBySkinType(findGiftPack(giftType)->skin))
         return nullptr;
     eng::RefPtr<GiftLayer> layer = create();
     if (!layer)

@@ -17,6 +17,7 @@
 #include "screens/GameLayer.h"
 #include "screens/GiftLayer.h"
 #include "screens/ShopLayer.h"
+#include "tables/GiftPackTable.h"
 
 namespace vantorel {
 
@@ -25,8 +26,6 @@ namespace {
 constexpr const char* kLayoutFile = "MainLayer.csb";
 constexpr float kPanelDuration = 0.2f;
 constexpr int kMenuTrack = 1;
-constexpr int kHeartPack = 6;
-constexpr int kShieldPack = 1;
 
 constexpr const char* kMusicOnPicture = "shezhi.png";
 constexpr const char* kMusicOffPicture = "music_2.png";

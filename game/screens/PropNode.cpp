@@ -4,10 +4,12 @@
 #include <string>
 
 #include "battle/SpriteManager.h"
+#include "battle/Tuning.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "platform/UIUtils.h"
+#include "tables/PropTable.h"
 
 namespace vantorel {
 
@@ -16,9 +18,8 @@ constexpr const char* kLayoutFile = "PropNode.csb";
 constexpr const char* kFrameName = "img_prop";
 constexpr const char* kCellNames[3] = {"img_prop_1", "img_prop_2", "img_prop_3"};
 
-// The cells climb 18 points a frame, whatever the frame time, 90 points apart; one that rises
-// past the top slot goes to the bottom of the column.
-constexpr float kSpinStep = 18.0f;
+// The cells climb tuning::kReelStep points a frame, 90 points apart; one that rises past the
+// top slot goes to the bottom of the column.
 constexpr float kCellSpacing = 90.0f;
 constexpr float kTopY = 135.0f;
 constexpr float kMiddleY = 45.0f;
@@ -99,7 +100,7 @@ void PropNode::update(float dt) {
     const bool hasCells = top && middle && bottom;
     if (hasCells) {
         for (eng::ImageView* cell : cells_)
-            cell->setPositionY(cell->getPositionY() + kSpinStep);
+            cell->setPositionY(cell->getPositionY() + tuning::kReelStep);
         // In this order, each reading the positions the previous one may have changed.
         if (top->getPositionY() > kTopY)
             top->setPositionY(bottom->getPositionY() - kCellSpacing);

@@ -14,8 +14,6 @@ namespace vantorel {
 // its middle cell; touching it picks the prop.
 class PropNode : public eng::Node {
   public:
-    static constexpr int kPropCount = 14;
-
     static eng::RefPtr<PropNode> createPropNode();
     void initUI();
     void setPropId(int id);

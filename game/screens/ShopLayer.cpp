@@ -9,6 +9,7 @@
 #include "platform/SoundManager.h"
 #include "platform/UIUtils.h"
 #include "screens/ShopNode.h"
+#include "tables/SkinTable.h"
 
 namespace vantorel {
 
@@ -18,7 +19,6 @@ constexpr const char* kLayoutFile = "ShopLayer.csb";
 constexpr float kCardSpacing = 240.0f;
 constexpr eng::Size kStripSize{1200.0f, 540.0f};
 constexpr float kPressedScale = 0.95f;
-constexpr int kSkinCount = 5;
 
 }  // namespace
 

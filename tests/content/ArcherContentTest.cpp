@@ -38,10 +38,6 @@ class ArcherContentTest : public EngineTest {
     }
     void TearDown() override {
         eng::setLogSink(nullptr);
-        eng::AnimationRegistry::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::TextureCache::destroyInstance();
-        eng::FileUtils::destroyInstance();
         EngineTest::TearDown();
     }
 

@@ -117,8 +117,6 @@ class ContentSetTest : public EngineTest {
     }
     void TearDown() override {
         eng::setLogSink(nullptr);
-        resetCaches();
-        eng::FileUtils::destroyInstance();
         EngineTest::TearDown();
     }
 
@@ -351,6 +349,18 @@ TEST(ContentGeneratorTest, TwoRunsWriteTheSameBytes) {
         list += "\n  " + d;
     EXPECT_TRUE(differ.empty()) << differ.size() << " of " << one.size()
                                 << " files differ:" << list;
+}
+
+TEST(ContentGeneratorTest, APartThatCannotWriteFailsTheWholeRunAndSaysWhy) {
+    ASSERT_TRUE(fs::exists(kGenerator)) << kGenerator;
+    eng::test::ScratchDir scratch;
+    // A file where the pictures' folder "ui" must go: the parts that draw into it fail.
+    fs::create_directories(scratch / "out");
+    std::ofstream(scratch / "out/ui") << "not a folder";
+    GeneratorRun run = runGenerator(scratch / "out");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("cannot create"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("the shop pictures failed"), std::string::npos) << run.errors;
 }
 
 TEST(ContentGeneratorTest, StopsNamingTheEncoderWhenLameIsMissing) {

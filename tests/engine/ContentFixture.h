@@ -33,9 +33,6 @@ class ContentTest : public EngineTest {
     }
     void TearDown() override {
         eng::setLogSink(nullptr);
-        eng::SpriteFrameCache::destroyInstance();
-        eng::TextureCache::destroyInstance();
-        eng::FileUtils::destroyInstance();
         EngineTest::TearDown();
         std::filesystem::remove_all(root);
     }

@@ -389,10 +389,10 @@ struct SdlRenderer::Impl {
                     quad.color});
             return;
         }
-        const float width = std::hypot(q.ex.x, q.ex.y);
-        const float height = std::hypot(q.ey.x, q.ey.y);
+        const float sideX = std::hypot(q.ex.x, q.ex.y);
+        const float sideY = std::hypot(q.ey.x, q.ey.y);
         const float along = q.ex.x * q.ey.x + q.ex.y * q.ey.y;
-        if (width <= 0.0f || height <= 0.0f || std::fabs(along) > 1e-3f * width * height) {
+        if (sideX <= 0.0f || sideY <= 0.0f || std::fabs(along) > 1e-3f * sideX * sideY) {
             geometry(upload, std::span<const TexturedQuad>(&quad, 1));
             return;
         }
@@ -403,7 +403,7 @@ struct SdlRenderer::Impl {
         const auto flip = q.ey.x * upX + q.ey.y * upY < 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
         const float cx = q.origin.x + (q.ex.x + q.ey.x) * 0.5f;
         const float cy = q.origin.y + (q.ex.y + q.ey.y) * 0.5f;
-        const SDL_FRect target{cx - width * 0.5f, cy - height * 0.5f, width, height};
+        const SDL_FRect target{cx - sideX * 0.5f, cy - sideY * 0.5f, sideX, sideY};
         const double degrees = radians * 180.0 / 3.14159265358979323846;
         flushHeld();
         SDL_RenderCopyExF(renderer, upload.texture, &source, &target, degrees, nullptr, flip);

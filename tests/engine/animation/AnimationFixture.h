@@ -55,10 +55,6 @@ class AnimationTest : public ContentTest {
   ]
 })");
     }
-    void TearDown() override {
-        eng::AnimationRegistry::destroyInstance();
-        ContentTest::TearDown();
-    }
 
     // The hero, in the running scene at (100, 100).
     eng::RefPtr<eng::Armature> addHero() {

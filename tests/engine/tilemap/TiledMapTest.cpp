@@ -61,8 +61,9 @@ class TiledMapTest : public ContentTest {
             loadFresh(tmx(std::string(kGroundTileset) + body + "<objectgroup name=\"zhangai\"/>"));
         EXPECT_EQ(linesAbout("map/m.tmx: " + expected), 1u) << expected;
         EXPECT_EQ(logLines.size(), 1u) << expected;
-        if (map)
+        if (map) {
             EXPECT_TRUE(map->getObjectGroup("zhangai")) << expected;
+        }
         return map;
     }
     std::size_t linesAbout(const std::string& needle) const {

@@ -259,7 +259,10 @@ TEST_F(LayoutLoaderTest, BadNodesAreReportedOnceAndTheRestIsBuilt) {
          }},
         {"a kind that is no string", R"({ "kind": 3, "name": "k" })",
          R"(node "root/k": "kind" must be a string; built as a plain node)",
-         [](Node* root) { EXPECT_EQ(typeid(*findByName(root, "k")), typeid(Node)); }},
+         [](Node* root) {
+             const Node& built = *findByName(root, "k");
+             EXPECT_EQ(typeid(built), typeid(Node));
+         }},
         {"unknown key",
          R"({ "kind": "button", "name": "b", "normal": "img/up.png", "onClick": 1 })",
          R"(node "root/b": unknown key "onClick" for a button; left out)",

@@ -41,9 +41,9 @@ class GameApplicationTest : public AppTest {
   protected:
     // Launches as the engine would on a desktop: no view yet.
     // Seeded, so that a match started here plays the same every run.
-    bool launch(GameApplication& app) {
-        app.setRandomSeed(20250101);
-        runner = std::make_unique<eng::HeadlessRunner>(app);
+    bool launch(GameApplication& launched) {
+        launched.setRandomSeed(20250101);
+        runner = std::make_unique<eng::HeadlessRunner>(launched);
         return runner->launch();
     }
     GameApplication app;
@@ -166,7 +166,7 @@ TEST_F(GameApplicationTest, TheAtlasesAreLoadedInTheirOrder) {
 }
 
 TEST_F(GameApplicationTest, AFixedSeedReplaysTheSameRandomNumbers) {
-    auto drawsAfterLaunch = [this](long seed) {
+    auto drawsAfterLaunch = [](long seed) {
         resetGameSingletons();
         eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
         eng::randomFloat();  // whatever was drawn before, the launch starts the sequence over

@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTeardown.h"
 #include "app/SceneManager.h"
 #include "battle/ArcherSprite.h"
 #include "battle/BulletSprite.h"
 #include "battle/FoodSprite.h"
 #include "battle/GameMap.h"
 #include "battle/SpriteManager.h"
+#include "battle/Tuning.h"
 #include "data/DataManager.h"
 #include "engine/animation/AnimationRegistry.h"
 #include "engine/animation/Armature.h"
@@ -56,7 +58,7 @@ class ArcherTest : public EngineTest {
     static constexpr eng::Rect kObstacle{1008, 1008, 72, 72};
 
     void SetUp() override {
-        resetGame();
+        destroyGameSingletons();
         EngineTest::SetUp();
         eng::installSdlImageDecoder();
         eng::clearReportedContentErrors();
@@ -76,20 +78,9 @@ class ArcherTest : public EngineTest {
             if (line.tag == "content" && line.text.find("no font rasterizer") == std::string::npos)
                 ADD_FAILURE() << "content problem: " << line.text;
         }
-        SpriteManager::destroyInstance();
+        scene = nullptr;
+        destroyGameSingletons();
         EngineTest::TearDown();
-        resetGame();
-    }
-
-    static void resetGame() {
-        SpriteManager::destroyInstance();
-        SceneManager::destroyInstance();
-        DataManager::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-        eng::AnimationRegistry::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::TextureCache::destroyInstance();
-        eng::FileUtils::destroyInstance();
     }
 
     // A lone archer in the running scene, outside any match: no map, an empty registry.
@@ -125,7 +116,7 @@ class ArcherTest : public EngineTest {
         archer->setMap(map_.get());
         archer->setIsAI(computer);
         if (!computer)
-            archer->setSpeedRate(5.25f);
+            archer->setSpeedRate(tuning::kPlayerSpeed);
         map_->addChild(archer, computer ? 99 : 100);
         return archer;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTeardown.h"
 #include "app/SceneManager.h"
 #include "battle/ArcherSprite.h"
 #include "battle/BulletSprite.h"
@@ -58,16 +59,6 @@ struct SpriteManagerTestAccess {
 
 namespace test {
 
-// Every game singleton the battle touches, so each match starts from nothing.
-inline void resetBattleSingletons() {
-    SpriteManager::destroyInstance();
-    DataManager::destroyInstance();
-    SceneManager::destroyInstance();
-    SoundManager::destroyInstance();
-    eng::SettingsStore::destroyInstance();
-    FoodSprite::tempSymbol = 1;
-}
-
 // Start-up's search paths for an English device.
 inline const std::vector<std::string>& contentSearchPaths() {
     static const std::vector<std::string> paths{"music",  "img",  "figure", "ui",
@@ -85,25 +76,31 @@ class BattleTest : public EngineTest {
     static constexpr long kSeed = 20240611;
 
     void SetUp() override {
-        EngineTest::SetUp();
-        resetBattleSingletons();
+        restartGame();
         eng::clearReportedContentErrors();
         eng::installSdlImageDecoder();
         eng::installSdlFontRasterizer();
-        eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
-        eng::FileUtils::getInstance().setSearchPaths(contentSearchPaths());
         startMatch(kSeed);
     }
 
     void TearDown() override {
         endMatch();
-        resetBattleSingletons();
-        eng::AnimationRegistry::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::TextureCache::destroyInstance();
+        scene = nullptr;
+        destroyGameSingletons();
         eng::setFontRasterizer(nullptr);
-        EngineTest::TearDown();
-        eng::FileUtils::destroyInstance();
+    }
+
+    // Ends the "process" as a restart does: every singleton goes, and a fresh director runs a
+    // fresh scene over the same content, so the next match starts from nothing.
+    void restartGame() {
+        scene = nullptr;
+        destroyGameSingletons();
+        FoodSprite::tempSymbol = 1;
+        eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
+        eng::FileUtils::getInstance().setSearchPaths(contentSearchPaths());
+        director = eng::Director::getInstance();
+        scene = eng::Scene::create();
+        director->runScene(scene);
     }
 
     // As the battle screen opens a match: empty registry, free names, then the map.

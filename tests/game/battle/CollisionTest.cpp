@@ -5,10 +5,11 @@
 namespace vantorel {
 namespace {
 
-constexpr int kBlockedY = 1;
-constexpr int kBlockedX = 2;
-constexpr int kBlockedBoth = 3;
-constexpr int kFree = 4;
+constexpr StepCollision kFree{};
+constexpr StepCollision kEdgeX{Blocker::Edge, Blocker::None};
+constexpr StepCollision kEdgeY{Blocker::None, Blocker::Edge};
+constexpr StepCollision kObstacleX{Blocker::Obstacle, Blocker::None};
+constexpr StepCollision kObstacleY{Blocker::None, Blocker::Obstacle};
 
 constexpr int kBoxArrow = 0;     // flies, box shape
 constexpr int kCircleArrow = 1;  // flies, circle of 20
@@ -49,29 +50,33 @@ struct StepCase {
     eng::Vec2 from;
     eng::Vec2 step;
     bool walksThrough;
-    int expected;
+    StepCollision expected;
 };
 
 TEST_F(CollisionTest, StepsAreBlockedPerAxisByEdgesAndGrownObstacles) {
     // True outline x and y 500..600; archers are kept out of 475..625.
     addObstacle(500, 500, 100, 100);
     const StepCase cases[] = {
-        {"onto x = 30", {100, 1000}, {-70, 0}, false, kBlockedX},
+        {"onto x = 30", {100, 1000}, {-70, 0}, false, kEdgeX},
         {"just short of x = 30", {100, 1000}, {-69.5f, 0}, false, kFree},
-        {"onto x = 2778", {2700, 1000}, {78, 0}, false, kBlockedX},
-        {"onto y = 30", {1000, 100}, {0, -70}, false, kBlockedY},
-        {"onto y = 2778", {1000, 2700}, {0, 78}, false, kBlockedY},
-        {"into the corner of the field", {100, 100}, {-70, -70}, false, kBlockedBoth},
-        {"onto the grown edge", {470, 550}, {5, 0}, false, kBlockedX},
+        {"onto x = 2778", {2700, 1000}, {78, 0}, false, kEdgeX},
+        {"onto y = 30", {1000, 100}, {0, -70}, false, kEdgeY},
+        {"onto y = 2778", {1000, 2700}, {0, 78}, false, kEdgeY},
+        {"into the corner of the field",
+         {100, 100},
+         {-70, -70},
+         false,
+         {Blocker::Edge, Blocker::Edge}},
+        {"onto the grown edge", {470, 550}, {5, 0}, false, kObstacleX},
         {"short of the grown edge", {470, 550}, {4, 0}, false, kFree},
-        {"onto the grown edge from above", {550, 630}, {0, -5}, false, kBlockedY},
+        {"onto the grown edge from above", {550, 630}, {0, -5}, false, kObstacleY},
         // Diagonally into the wall's side: x is blocked, y slides on.
-        {"diagonal into the side", {470, 550}, {5, 5}, false, kBlockedX},
+        {"diagonal into the side", {470, 550}, {5, 5}, false, kObstacleX},
         // Each axis alone misses the corner, so the diagonal step cuts it.
         {"diagonal across the corner", {470, 470}, {5, 5}, false, kFree},
         {"walk-through ignores obstacles", {470, 550}, {5, 0}, true, kFree},
-        {"walk-through still stops at x = 30", {100, 1000}, {-70, 0}, true, kBlockedX},
-        {"walk-through still stops at y = 2778", {1000, 2700}, {0, 78}, true, kBlockedY},
+        {"walk-through still stops at x = 30", {100, 1000}, {-70, 0}, true, kEdgeX},
+        {"walk-through still stops at y = 2778", {1000, 2700}, {0, 78}, true, kEdgeY},
     };
     ArcherSprite* mover = archer(1);
     for (const StepCase& c : cases) {
@@ -88,9 +93,10 @@ TEST_F(CollisionTest, TwoObstaclesCanBlockOneAxisEach) {
     addObstacle(540, 600, 100, 100);  // grown x 515..665, y 575..725
     ArcherSprite* mover = archer(1);
     mover->setPosition({560, 520});
-    EXPECT_EQ(registry->checkCollisionZhangai(mover, {20, 0}, 30), kBlockedX);
-    EXPECT_EQ(registry->checkCollisionZhangai(mover, {0, 60}, 30), kBlockedY);
-    EXPECT_EQ(registry->checkCollisionZhangai(mover, {20, 60}, 30), kBlockedBoth);
+    EXPECT_EQ(registry->checkCollisionZhangai(mover, {20, 0}, 30), kObstacleX);
+    EXPECT_EQ(registry->checkCollisionZhangai(mover, {0, 60}, 30), kObstacleY);
+    EXPECT_EQ(registry->checkCollisionZhangai(mover, {20, 60}, 30),
+              (StepCollision{Blocker::Obstacle, Blocker::Obstacle}));
 }
 
 TEST_F(CollisionTest, AComputerArcherSlidesAlongAWallAndTurnsAway) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameTeardown.h"
 #include "battle/SpriteManager.h"
 #include "engine/platform/Random.h"
 #include "tests/engine/EngineFixture.h"
@@ -14,14 +15,14 @@ namespace {
 class FoodSpriteTest : public EngineTest {
   protected:
     void SetUp() override {
+        destroyGameSingletons();
         EngineTest::SetUp();
-        SpriteManager::destroyInstance();
         FoodSprite::tempSymbol = 1;
         eng::seedRandom(4242);
     }
     void TearDown() override {
-        SpriteManager::destroyInstance();
-        EngineTest::TearDown();
+        scene = nullptr;
+        destroyGameSingletons();
     }
 };
 

@@ -79,7 +79,7 @@ class FullMatchTest : public test::BattleTest {
         // hurt the archer. Callbacks run in the order they were scheduled, so the match the
         // fixture opened is replaced by one created after the probe.
         endMatch();
-        test::resetBattleSingletons();
+        restartGame();
         probe_ = eng::Node::create();
         scene->addChild(probe_.get());
         probe_->schedule([this](float) { probeRespawns(); }, "full-match-probe");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/GameTeardown.h"
 #include "battle/ZhangaiRect.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/content/ContentError.h"
@@ -41,8 +42,7 @@ class MapContentTest : public ::testing::Test {
     }
     void TearDown() override {
         map = nullptr;
-        eng::TextureCache::destroyInstance();
-        eng::FileUtils::destroyInstance();
+        destroyGameSingletons();
     }
 
     bool isFree(eng::Vec2 point) const {

@@ -47,12 +47,7 @@ class MatchSimulationTest : public test::BattleTest {
     // included) and every arrow tests every archer.
     void restart(long seed, bool shortcuts = true) {
         endMatch();
-        test::resetBattleSingletons();
-        scene = nullptr;
-        eng::Director::destroyInstance();
-        director = eng::Director::getInstance();
-        scene = eng::Scene::create();
-        director->runScene(scene);
+        restartGame();
         SpriteManager::getInstance()->setSpatialShortcuts(shortcuts);
         startMatch(seed);
     }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "screens/GameLayer.h"
+#include "tables/PropTable.h"
 #include "tests/game/battle/BattleTestSupport.h"
 #include "tests/game/screens/ScreensFixture.h"
 
@@ -68,7 +74,7 @@ TEST_F(PropTest, EachPropChangesOnlyItsOwnPartOfThePlayersArcher) {
         SCOPED_TRACE(c.prop);
         // A fresh match for each, so the effects do not add up.
         endMatch();
-        test::resetBattleSingletons();
+        restartGame();
         startMatch(kSeed);
         std::vector<ArcherState> rivals;
         for (int i = 1; i < 10; ++i)
@@ -81,6 +87,70 @@ TEST_F(PropTest, EachPropChangesOnlyItsOwnPartOfThePlayersArcher) {
             EXPECT_EQ(ArcherState::of(archer(i)), rivals[static_cast<std::size_t>(i - 1)])
                 << "computer archer " << i << " never receives props";
     }
+}
+
+}  // namespace
+
+void PrintTo(PropEffect effect, std::ostream* os) {
+    *os << "effect " << static_cast<int>(effect);
+}
+
+namespace {
+
+// What a pick did, read off the archer alone: the effect and, for a new weapon, its type.
+std::pair<PropEffect, int> observedEffect(const ArcherState& before, const ArcherState& after) {
+    if (after.bulletType != before.bulletType)
+        return {PropEffect::ArrowType, after.bulletType};
+    if (after.scale < before.scale)
+        return {PropEffect::Shrink, -1};
+    if (after.walksThrough && !before.walksThrough)
+        return {PropEffect::WalkThrough, -1};
+    if (after.arrowsPass && !before.arrowsPass)
+        return {PropEffect::ArrowsThrough, -1};
+    if (after.back > before.back)
+        return {PropEffect::BackArrow, -1};
+    if (after.expTemp != before.expTemp)
+        return {PropEffect::FasterExp, -1};
+    if (after.line > before.line)
+        return {PropEffect::MoreVolleys, -1};
+    if (after.maxHp > before.maxHp)
+        return {PropEffect::MoreHearts, -1};
+    if (after.front > before.front)
+        return {PropEffect::FrontArrow, -1};
+    ADD_FAILURE() << "the pick changed nothing";
+    return {PropEffect::ArrowType, -2};
+}
+
+// The generator draws each icon from its row's effect; here the registry's effect is held to
+// the same row, so an icon always shows what its prop does.
+TEST_F(PropTest, EveryPropDoesWhatItsRowSays) {
+    for (const PropRow& row : kProps) {
+        SCOPED_TRACE(row.description);
+        endMatch();
+        restartGame();
+        startMatch(kSeed);
+        // Type 4 is no prop's weapon, so every weapon prop shows as a change.
+        player()->setBulletType(4);
+        const ArcherState before = ArcherState::of(player());
+        registry->getProp(row.id);
+        const auto [effect, arrowType] = observedEffect(before, ArcherState::of(player()));
+        EXPECT_EQ(effect, row.effect) << "prop " << row.id;
+        EXPECT_EQ(arrowType, row.arrowType) << "prop " << row.id;
+    }
+}
+
+TEST(PropIconTest, EveryPropHasAnIconOfItsOwn) {
+    std::vector<std::string> icons;
+    for (const PropRow& row : kProps) {
+        const std::string path =
+            std::string(VANTOREL_CONTENT_DIR) + "/prop/propicon_" + std::to_string(row.id) + ".png";
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        icons.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (std::size_t a = 0; a < icons.size(); ++a)
+        for (std::size_t b = a + 1; b < icons.size(); ++b)
+            EXPECT_NE(icons[a], icons[b]) << "props " << a << " and " << b << " share an icon";
 }
 
 TEST_F(PropTest, IdsOutsideTheTableChangeNothing) {
@@ -133,15 +203,18 @@ TEST_F(PropTest, WalkingThroughObstaclesStillStopsAtTheEdges) {
     addObstacle(500, 500, 100, 100);
     ArcherSprite* me = player();
     me->setPosition({470, 550});
-    EXPECT_EQ(registry->checkCollisionZhangai(me, {5, 0}, 30), 2);
+    EXPECT_EQ(registry->checkCollisionZhangai(me, {5, 0}, 30),
+              (StepCollision{Blocker::Obstacle, Blocker::None}));
     registry->getProp(7);
-    EXPECT_EQ(registry->checkCollisionZhangai(me, {5, 0}, 30), 4);
+    EXPECT_TRUE(registry->checkCollisionZhangai(me, {5, 0}, 30).isFree());
     for (eng::Vec2 from : {eng::Vec2{35, 1000}, eng::Vec2{2773, 1000}}) {
         me->setPosition(from);
-        EXPECT_EQ(registry->checkCollisionZhangai(me, {from.x < 100 ? -5.0f : 5.0f, 0}, 30), 2);
+        EXPECT_EQ(registry->checkCollisionZhangai(me, {from.x < 100 ? -5.0f : 5.0f, 0}, 30),
+                  (StepCollision{Blocker::Edge, Blocker::None}));
     }
     me->setPosition({1000, 35});
-    EXPECT_EQ(registry->checkCollisionZhangai(me, {0, -5}, 30), 1);
+    EXPECT_EQ(registry->checkCollisionZhangai(me, {0, -5}, 30),
+              (StepCollision{Blocker::None, Blocker::Edge}));
 }
 
 TEST_F(PropTest, ResurrectionEndsTheEffectsButKeepsTheArrowTypeAndHearts) {

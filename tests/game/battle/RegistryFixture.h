@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTeardown.h"
 #include "app/SceneManager.h"
 #include "battle/FoodSprite.h"
 #include "battle/GameMap.h"
@@ -36,8 +37,8 @@ inline constexpr long kFixedSeed = 20250101;
 class RegistryTest : public EngineTest {
   protected:
     void SetUp() override {
+        destroyGameSingletons();
         EngineTest::SetUp();
-        resetGame();
         eng::clearReportedContentErrors();
         eng::installSdlImageDecoder();
         eng::installSdlFontRasterizer();
@@ -48,20 +49,10 @@ class RegistryTest : public EngineTest {
     }
     void TearDown() override {
         scene->removeAllChildren();
-        resetGame();
+        scene = nullptr;
+        destroyGameSingletons();
         eng::setFontRasterizer(nullptr);
-        eng::AnimationRegistry::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::TextureCache::destroyInstance();
-        eng::FileUtils::destroyInstance();
         EngineTest::TearDown();
-    }
-
-    static void resetGame() {
-        SpriteManager::destroyInstance();
-        SceneManager::destroyInstance();
-        DataManager::destroyInstance();
-        eng::SettingsStore::destroyInstance();
     }
 
     // As start-up sets them for an English device; `front` goes before them all.

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/GameTeardown.h"
 #include "data/DataManager.h"
 #include "engine/content/ContentError.h"
 #include "engine/platform/FileUtils.h"
@@ -22,22 +23,18 @@ class GameDataTest : public ::testing::Test {
     void SetUp() override {
         resetGame();
         eng::clearReportedContentErrors();
+    }
+    void TearDown() override { destroyGameSingletons(); }
+
+    // Ends the "process": the next use reads the profile and tables again, from the same
+    // content folders.
+    void resetGame() const {
+        destroyGameSingletons();
         eng::FileUtils::getInstance().setContentRoot(tmp_ / "content");
         // As start-up lays them out for an English device, trimmed to the folders used here.
         eng::FileUtils::getInstance().setSearchPaths({"music", "data"});
     }
-    void TearDown() override {
-        resetGame();
-        eng::FileUtils::destroyInstance();
-    }
-
-    // Ends the "process": the next use reads the profile and tables again.
-    static void resetGame() {
-        SoundManager::destroyInstance();
-        DataManager::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-    }
-    static DataManager& reopen() {
+    DataManager& reopen() const {
         resetGame();
         return DataManager::getInstance();
     }

@@ -305,8 +305,6 @@ class ContentHelpersTest : public EngineTest {
     }
     void TearDown() override {
         scene->removeAllChildren();
-        eng::TextureCache::destroyInstance();
-        eng::FileUtils::destroyInstance();
         EngineTest::TearDown();
     }
     eng::test::LogCapture log;

@@ -52,7 +52,6 @@
 namespace vantorel {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr float kTwoPi = static_cast<float>(2.0 * std::numbers::pi);
 constexpr long kSeed = 20240917;
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTeardown.h"
 #include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "battle/SpriteManager.h"
@@ -50,36 +51,27 @@ class ScreensTest : public ::testing::Test {
         eng::clearReportedContentErrors();
         eng::installSdlImageDecoder();
         eng::installSdlFontRasterizer();
-        eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
-        // As start-up sets them for an English device.
-        eng::FileUtils::getInstance().setSearchPaths(
-            {"music", "img", "figure", "ui", "effect", "prop", "data", "img_en"});
         auto recorder = std::make_unique<eng::RecordingAudioEngine>();
         audio = recorder.get();
         eng::setAudioEngine(std::move(recorder));
         eng::seedRandom(20240611);
-        director = eng::Director::getInstance();
     }
 
     void TearDown() override {
-        resetAll();
+        destroyGameSingletons();
         eng::setAudioEngine(nullptr);
-        eng::AnimationRegistry::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::TextureCache::destroyInstance();
         eng::setFontRasterizer(nullptr);
-        eng::FileUtils::destroyInstance();
     }
 
-    static void resetAll() {
-        // The scene first: its layers' destructors may still reach the singletons.
-        MainScene::destroyRootScene();
-        eng::Director::destroyInstance();
-        SceneManager::destroyInstance();
-        SpriteManager::destroyInstance();
-        SoundManager::destroyInstance();
-        DataManager::destroyInstance();
-        eng::SettingsStore::destroyInstance();
+    // Ends the "process" as a restart does; the content folders, the profile folder and the
+    // audio recorder stay.
+    void resetAll() {
+        destroyGameSingletons();
+        eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
+        // As start-up sets them for an English device.
+        eng::FileUtils::getInstance().setSearchPaths(
+            {"music", "img", "figure", "ui", "effect", "prop", "data", "img_en"});
+        director = eng::Director::getInstance();
     }
 
     // The profile a previous run left; write it before the game starts.
