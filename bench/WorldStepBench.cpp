@@ -22,6 +22,7 @@ constexpr int kMatchFrames = 600 * 60;
 
 void reportTimes(benchmark::State& state, const bench::FrameTimes& times) {
     state.counters["mean_us"] = times.meanMicroseconds();
+    state.counters["p50_us"] = times.percentileMicroseconds(0.5);
     state.counters["p99_us"] = times.percentileMicroseconds(0.99);
 }
 
