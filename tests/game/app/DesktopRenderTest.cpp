@@ -283,27 +283,36 @@ TEST_F(DesktopRenderTest, ABattleShowsItsFieldArcherAndControlsWhereTheyBelong) 
 
 TEST_F(DesktopRenderTest, SavingPixelsDrawsTheVeryPixelsOfTheFullDrawing) {
     // Two moments of a battle, one at the field's corner (backdrop, ground, controls) and one
-    // after the player walked in and the HUD changed: every pixel is the same either way.
-    eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
-    launch(960, 540);
-    GameLayer* battle = startBattle();
-    ASSERT_NE(battle, nullptr);
-    for (int moment = 0; moment < 2; ++moment) {
-        if (moment == 1) {
-            ArcherSprite* me = SpriteManager::getInstance()->getPlayerArcher();
-            for (int i = 0; i < 90; ++i) {
-                me->move(0.6f);
-                frames(1);
+    // after the player walked in and the HUD changed, at the design's size and stretched: every
+    // pixel is the same either way.
+    const struct { int w, h; } outputs[] = {{960, 540}, {1200, 600}};
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(std::to_string(output.w) + "x" + std::to_string(output.h));
+        resetGameSingletons();
+        eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
+        launch(output.w, output.h);
+        GameLayer* battle = startBattle();
+        ASSERT_NE(battle, nullptr);
+        for (int moment = 0; moment < 2; ++moment) {
+            if (moment == 1) {
+                ArcherSprite* me = SpriteManager::getInstance()->getPlayerArcher();
+                for (int i = 0; i < 90; ++i) {
+                    me->move(0.6f);
+                    frames(1);
+                }
             }
+            offscreen->renderer().setPixelSavings(true);
+            const eng::Image saved = redraw();
+            offscreen->renderer().setPixelSavings(false);
+            const eng::Image full = redraw();
+            offscreen->renderer().setPixelSavings(true);
+            ASSERT_EQ(saved.pixels.size(), full.pixels.size());
+            EXPECT_TRUE(saved.pixels == full.pixels)
+                << "moment " << moment << ": " << changed(saved, full);
         }
-        offscreen->renderer().setPixelSavings(true);
-        const eng::Image saved = redraw();
-        offscreen->renderer().setPixelSavings(false);
-        const eng::Image full = redraw();
-        offscreen->renderer().setPixelSavings(true);
-        ASSERT_EQ(saved.pixels.size(), full.pixels.size());
-        EXPECT_TRUE(saved.pixels == full.pixels)
-            << "moment " << moment << ": " << changed(saved, full);
+        if (eng::Director* director = eng::Director::getInstanceIfExists())
+            director->setRenderer(nullptr);
+        offscreen.reset();
     }
 }
 
