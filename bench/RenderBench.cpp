@@ -101,6 +101,8 @@ double gPlainSeconds = 0.0;
 void BM_DrawBattleFramePlainCopies(benchmark::State& state) {
     Battle battle;
     eng::SdlRenderer& renderer = battle.renderer();
+    // The frame as it was drawn before the renderer learnt to save pixels.
+    renderer.setPixelSavings(false);
     renderer.setRecording(true);
     battle.draw();
     renderer.setRecording(false);

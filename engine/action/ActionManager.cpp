@@ -11,21 +11,22 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() = default;
 
 void ActionManager::addTarget(Node* node) {
+    node->actionTargetIndex_ = targets_.size();
     targets_.push_back(node);
 }
 
 void ActionManager::removeTarget(Node* node) {
-    auto it = std::find(targets_.begin(), targets_.end(), node);
-    if (it == targets_.end())
+    const std::size_t index = node->actionTargetIndex_;
+    if (index >= targets_.size() || targets_[index] != node)
         return;
-    *it = nullptr;
-    if (!updating_)
+    targets_[index] = nullptr;
+    ++blanks_;
+    if (!updating_ && blanks_ * 2 > targets_.size())
         compact();
 }
 
 std::size_t ActionManager::getTargetCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(targets_.begin(), targets_.end(), [](Node* n) { return n; }));
+    return targets_.size() - blanks_;
 }
 
 void ActionManager::update(float dt) {
@@ -59,15 +60,20 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    std::erase_if(targets_, [](Node* node) {
+    // Nodes whose actions have all ended leave the list too; they rejoin with their next action.
+    std::size_t kept = 0;
+    for (Node* node : targets_) {
         if (!node)
-            return true;
+            continue;
         if (node->actions_.empty()) {
             node->actionManager_ = nullptr;
-            return true;
+            continue;
         }
-        return false;
-    });
+        node->actionTargetIndex_ = kept;
+        targets_[kept++] = node;
+    }
+    targets_.resize(kept);
+    blanks_ = 0;
 }
 
 }  // namespace eng

@@ -12,6 +12,9 @@ class Node;
 // Advances the timed actions of every node that has some. Nodes are visited in the order in
 // which they got their first action, and each node's actions in the order they were run.
 // Nodes that are not running keep their actions, paused.
+//
+// Cost. Each node knows its place in the list, so removing it only blanks that place; blanks are
+// swept once per frame (or, between frames, once they outnumber the nodes listed).
 class ActionManager {
   public:
     ActionManager();
@@ -30,6 +33,7 @@ class ActionManager {
 
     std::vector<Node*> targets_;         // null marks a removed entry until compaction
     std::vector<RefPtr<Action>> batch_;  // reused each node, so a steady frame allocates nothing
+    std::size_t blanks_ = 0;
     bool updating_ = false;
 };
 

@@ -40,6 +40,7 @@ int Armature::getAnimationIndex(std::string_view animationName) const {
 }
 
 Bone* Armature::getBone(std::string_view boneName) const {
+    syncPose();
     int index = data_->findBone(boneName);
     return index < 0 ? nullptr : bones_[static_cast<std::size_t>(index)].get();
 }
@@ -54,6 +55,8 @@ void Armature::play(int index, float blendTime, bool loop) {
         reportContentError(data_->file, "has no animation " + std::to_string(index));
         return;
     }
+    // The cross-fade starts from the pose shown now, so bring it up to date first.
+    syncPose();
     current_ = index;
     loop_ = loop;
     complete_ = false;
@@ -64,7 +67,10 @@ void Armature::play(int index, float blendTime, bool loop) {
     for (auto& bone : bones_)
         bone->blendFrom_ = bone->pose_;
     // Shown at once, so a frame drawn before the next update already shows the new animation.
-    applyFrame(0.0f, blendTime_ > 0 ? 0.0f : 1.0f, true);
+    poseFrame_ = 0.0f;
+    poseWeight_ = blendTime_ > 0 ? 0.0f : 1.0f;
+    posePending_ = false;
+    applyFrame(poseFrame_, poseWeight_, true);
     startTicking();
 }
 
@@ -86,9 +92,49 @@ void Armature::update(float dt) {
     }
     float frame = ended ? static_cast<float>(animation.frameCount - 1) : elapsed_ * animation.fps;
     float weight = blendTime_ > 0 ? std::min(blendElapsed_ / blendTime_, 1.0f) : 1.0f;
-    applyFrame(frame, weight, false);
+    poseFrame_ = frame;
+    poseWeight_ = weight;
+    posePending_ = true;
+    // A display the game switched without force holds only until the animation's next key, so
+    // such a bone is posed at every frame, as if nothing waited.
+    bool eager = !poseOnDemand_;
+    for (std::size_t i = 0; i < bones_.size() && !eager; ++i)
+        eager = bones_[i]->unforcedSwitch_;
+    if (eager)
+        syncPose();
     if (ended)
         finish();
+}
+
+void Armature::syncPose() const {
+    if (!posePending_)
+        return;
+    // Posing changes the bones (children), not what the armature is; hence const.
+    auto& self = const_cast<Armature&>(*this);
+    self.posePending_ = false;
+    self.applyFrame(poseFrame_, poseWeight_, false);
+}
+
+void Armature::setPoseOnDemand(bool onDemand) {
+    poseOnDemand_ = onDemand;
+    if (!onDemand)
+        syncPose();
+}
+
+bool Armature::isPlainPose() const {
+    if (poseWeight_ < 1.0f)
+        return false;
+    for (const auto& bone : bones_)
+        if (bone->displayForced_ || bone->unforcedSwitch_)
+            return false;
+    return true;
+}
+
+void Armature::visit(Renderer& renderer, const AffineTransform& parentTransform,
+                     std::uint8_t parentOpacity) {
+    if (isVisible())
+        syncPose();
+    Node::visit(renderer, parentTransform, parentOpacity);
 }
 
 void Armature::applyFrame(float frame, float blendWeight, bool starting) {
@@ -108,6 +154,7 @@ void Armature::applyFrame(float frame, float blendWeight, bool starting) {
         // unforced switch by the game holds until then.
         if (starting || sample.key != bone.animatedKey_) {
             bone.animatedKey_ = sample.key;
+            bone.unforcedSwitch_ = false;
             bone.showAnimatedDisplay(sample.display);
         }
     }
@@ -148,11 +195,12 @@ void Armature::cleanup() {
 }
 
 Rect Armature::getDisplayBoundingBox() const {
+    syncPose();
     const AffineTransform& toParent = getNodeToParentTransform();
     bool any = false;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (const auto& bone : bones_) {
-        Node* display = bone->getDisplay();
+        Node* display = bone->shownDisplay();
         if (!bone->isVisible() || !display || !display->isVisible())
             continue;
         AffineTransform t = toParent.concat(bone->getNodeToParentTransform())

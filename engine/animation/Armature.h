@@ -16,6 +16,12 @@ namespace eng {
 //
 // Time advances through update(dt), scheduled while an animation runs; a play that has ended
 // costs nothing per frame.
+//
+// Posing on demand (setPoseOnDemand) is for armatures that only serve drawing: update then only
+// notes the frame reached, and the bones are posed when something needs them (drawing, getBone,
+// getDisplayBoundingBox, a bone's display, the next play), from the same frame, so what is drawn
+// or read is what eager posing would have given. Without a renderer such an animation costs
+// almost nothing. A bone pointer kept across frames sees its pose only through those calls.
 class Armature : public Node {
   public:
     // Called once when an animation played without looping reaches its end.
@@ -41,8 +47,17 @@ class Armature : public Node {
     bool isComplete() const { return complete_; }
     void setCompletionCallback(CompletionCallback callback);
 
-    // Null when the armature has no bone of that name.
+    // Null when the armature has no bone of that name. Brings the pose up to date.
     Bone* getBone(std::string_view boneName) const;
+    // The (fractional) frame of the playing animation that the pose shows, applied or not yet.
+    float getPoseFrame() const { return poseFrame_; }
+    // True while the pose is a plain frame of the animation: no cross-fade under way and no
+    // display switched by the game. Such a pose depends on the animation and frame alone.
+    bool isPlainPose() const;
+    // Applies the frame noted by the last update, if it has not been applied yet.
+    void syncPose() const;
+    void setPoseOnDemand(bool onDemand);
+    bool isPoseOnDemand() const { return poseOnDemand_; }
     const std::string& getArmatureName() const { return data_->name; }
 
     // The box enclosing the displays shown now, in the parent's space (as getBoundingBox()
@@ -51,6 +66,8 @@ class Armature : public Node {
 
     void update(float dt) override;
     void cleanup() override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform,
+               std::uint8_t parentOpacity) override;
 
   private:
     explicit Armature(RefPtr<ArmatureData> data);
@@ -73,6 +90,11 @@ class Armature : public Node {
     float elapsed_ = 0.0f;
     float blendTime_ = 0.0f;
     float blendElapsed_ = 0.0f;
+    // The pose last reached; applied unless posePending_.
+    float poseFrame_ = 0.0f;
+    float poseWeight_ = 1.0f;
+    bool posePending_ = false;
+    bool poseOnDemand_ = false;
     CompletionCallback onComplete_;
     bool callbackReplaced_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/Armature.h"
 #include "engine/sprite/Sprite.h"
 
 namespace eng {
@@ -12,19 +13,37 @@ RefPtr<Bone> Bone::create(const BoneData& data) {
     bone->setName(data.name);
     bone->restPosition_ = data.position;
     bone->setPosition(data.position);
-    for (std::size_t i = 0; i < data.displays.size(); ++i)
-        bone->addDisplay(Sprite::createWithFrame(data.displays[i]).get(), static_cast<int>(i));
+    // The description's pictures become sprites when first shown: most bones only ever show a
+    // few of their slots (an arrow's effect shows 2 of 22), and every node costs its upkeep.
+    bone->displays_.resize(data.displays.size());
+    bone->pendingFrames_ = data.displays;
     bone->show(data.display);
     return bone;
+}
+
+void Bone::materialize(int index) {
+    const auto slot = static_cast<std::size_t>(index);
+    if (index < 0 || slot >= pendingFrames_.size() || !pendingFrames_[slot])
+        return;
+    RefPtr<SpriteFrame> frame = std::move(pendingFrames_[slot]);
+    pendingFrames_[slot] = nullptr;
+    if (RefPtr<Sprite> sprite = Sprite::createWithFrame(frame)) {
+        displays_[slot] = sprite;
+        sprite->setVisible(false);
+        addChild(sprite);
+    }
 }
 
 void Bone::addDisplay(Node* display, int index) {
     if (!display || index < 0)
         return;
     RefPtr<Node> keep(display);  // it may be a display of ours already
+    syncArmature();
     auto slot = static_cast<std::size_t>(index);
     if (slot >= displays_.size())
         displays_.resize(slot + 1);
+    if (slot < pendingFrames_.size())
+        pendingFrames_[slot] = nullptr;  // the game's display takes the slot
     if (displays_[slot] && displays_[slot] != display)
         removeChild(displays_[slot], true);
     displays_[slot] = display;
@@ -36,21 +55,39 @@ void Bone::addDisplay(Node* display, int index) {
 void Bone::changeDisplay(int index, bool force) {
     if (index < -1 || index >= getDisplayCount())
         return;
+    syncArmature();
     displayForced_ = force;
+    unforcedSwitch_ = !force;
     show(index);
 }
 
+void Bone::syncArmature() const {
+    if (auto* armature = dynamic_cast<const Armature*>(getParent()))
+        armature->syncPose();
+}
+
+int Bone::getDisplayIndex() const {
+    syncArmature();
+    return displayIndex_;
+}
+
 Node* Bone::getDisplay() const {
+    syncArmature();
+    return shownDisplay();
+}
+
+Node* Bone::shownDisplay() const {
     return displayIndex_ < 0 ? nullptr : displays_[static_cast<std::size_t>(displayIndex_)].get();
 }
 
 void Bone::show(int index) {
     if (index == displayIndex_)
         return;
-    if (Node* shown = getDisplay())
+    if (Node* shown = shownDisplay())
         shown->setVisible(false);
+    materialize(index);
     displayIndex_ = index;
-    if (Node* next = getDisplay())
+    if (Node* next = shownDisplay())
         next->setVisible(true);
 }
 

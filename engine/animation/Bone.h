@@ -26,7 +26,7 @@ class Bone : public Node {
     // Shows slot `index`, or nothing for -1; an index outside the slots does nothing.
     void changeDisplay(int index, bool force);
 
-    int getDisplayIndex() const { return displayIndex_; }
+    int getDisplayIndex() const;
     // The node shown, or null when nothing is.
     Node* getDisplay() const;
     int getDisplayCount() const { return static_cast<int>(displays_.size()); }
@@ -40,18 +40,25 @@ class Bone : public Node {
     Bone() = default;
 
     void show(int index);
+    void materialize(int index);
+    // Brings the armature's pose up to date before a display is read.
+    void syncArmature() const;
+    Node* shownDisplay() const;  // getDisplay without the sync, for the armature's own use
     // From the animation: ignored while the game's forced choice holds.
     void showAnimatedDisplay(int index);
     // Places the bone at rest pose + `pose`.
     void applyPose(const BonePose& pose);
 
     std::vector<RefPtr<Node>> displays_;
+    // Description pictures of slots not shown yet (see create); null once made or replaced.
+    std::vector<RefPtr<SpriteFrame>> pendingFrames_;
     int displayIndex_ = -1;
     bool displayForced_ = false;
     Vec2 restPosition_;
     BonePose pose_;        // what applyPose last set
     BonePose blendFrom_;   // the pose a cross-fade starts from
     int animatedKey_ = 0;  // the key of the playing animation whose display was last applied
+    bool unforcedSwitch_ = false;  // the game switched the display without force, since that key
 };
 
 }  // namespace eng

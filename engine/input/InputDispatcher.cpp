@@ -51,26 +51,45 @@ void refreshDrawOrder() {
 InputDispatcher::~InputDispatcher() {
     // Move the lists out first: releasing a listener may destroy a node, whose destructor comes
     // back here through removeListenersForNode and must find consistent (empty) lists.
-    auto touchListeners = std::exchange(touchListeners_, {});
-    auto keyListeners = std::exchange(keyListeners_, {});
+    auto touchListeners = std::exchange(touchListeners_.slots, {});
+    auto keyListeners = std::exchange(keyListeners_.slots, {});
+    touchListeners_.blanks = keyListeners_.blanks = 0;
     auto touches = std::exchange(touches_, {});
     for (auto& listener : touchListeners)
-        unregister(*listener);
+        if (listener)
+            unregister(*listener);
     for (auto& listener : keyListeners)
-        unregister(*listener);
+        if (listener)
+            unregister(*listener);
 }
 
 // --- Registration --------------------------------------------------------------------------------
 
 template <class Listener>
-void InputDispatcher::add(std::vector<RefPtr<Listener>>& listeners, Listener* listener,
-                          Node* node) {
+void InputDispatcher::add(Registry<Listener>& registry, Listener* listener, Node* node) {
     if (!listener || !node || listener->isRegistered())
         return;
     listener->dispatcher_ = this;
     listener->node_ = node;
     listener->registration_ = ++lastRegistration_;
-    listeners.emplace_back(listener);
+    listener->slot_ = registry.slots.size();
+    ++node->inputListenerCount_;
+    registry.slots.emplace_back(listener);
+}
+
+template <class Listener>
+void InputDispatcher::sweepIfWorthIt(Registry<Listener>& registry) {
+    if (registry.blanks * 2 <= registry.slots.size())
+        return;
+    std::size_t kept = 0;
+    for (auto& listener : registry.slots) {
+        if (!listener)
+            continue;
+        listener->slot_ = kept;
+        registry.slots[kept++] = std::move(listener);
+    }
+    registry.slots.resize(kept);
+    registry.blanks = 0;
 }
 
 void InputDispatcher::addListener(TouchListener* listener, Node* node) {
@@ -82,6 +101,8 @@ void InputDispatcher::addListener(KeyListener* listener, Node* node) {
 }
 
 void InputDispatcher::unregister(InputListener& listener) {
+    if (listener.node_)
+        --listener.node_->inputListenerCount_;
     listener.dispatcher_ = nullptr;
     listener.node_ = nullptr;
     listener.registration_ = 0;
@@ -92,24 +113,35 @@ void InputDispatcher::removeListener(InputListener* listener) {
         return;
     RefPtr<InputListener> keep(listener);  // the list may hold the last reference
     unregister(*listener);
-    std::erase_if(touchListeners_, [listener](const auto& l) { return l.get() == listener; });
-    std::erase_if(keyListeners_, [listener](const auto& l) { return l.get() == listener; });
+    auto blankOut = [&](auto& registry) {
+        const std::size_t slot = listener->slot_;
+        if (slot < registry.slots.size() && registry.slots[slot].get() == listener) {
+            registry.slots[slot] = nullptr;
+            ++registry.blanks;
+            sweepIfWorthIt(registry);
+        }
+    };
+    blankOut(touchListeners_);
+    blankOut(keyListeners_);
 }
 
 void InputDispatcher::removeListenersForNode(const Node* node) {
-    if (!node)
+    // Most nodes have no listener: they leave without a look at the lists.
+    if (!node || node->inputListenerCount_ == 0)
         return;
     // Unregister first, then drop the references: releasing one may destroy further nodes, which
     // come back here while the lists are consistent.
     std::vector<RefPtr<InputListener>> removed;
-    auto take = [&](auto& listeners) {
-        std::erase_if(listeners, [&](const auto& l) {
-            if (l->node_ != node)
-                return false;
-            unregister(*l);
-            removed.emplace_back(l);
-            return true;
-        });
+    auto take = [&](auto& registry) {
+        for (auto& listener : registry.slots) {
+            if (!listener || listener->node_ != node)
+                continue;
+            unregister(*listener);
+            removed.emplace_back(std::move(listener));
+            listener = nullptr;
+            ++registry.blanks;
+        }
+        sweepIfWorthIt(registry);
     };
     take(touchListeners_);
     take(keyListeners_);
@@ -118,12 +150,12 @@ void InputDispatcher::removeListenersForNode(const Node* node) {
 // --- Snapshots -----------------------------------------------------------------------------------
 
 template <class Listener>
-void InputDispatcher::collectByDrawOrder(const std::vector<RefPtr<Listener>>& listeners,
+void InputDispatcher::collectByDrawOrder(const Registry<Listener>& registry,
                                          std::vector<Target<Listener>>& out) const {
     refreshDrawOrder();
     out.clear();
-    for (const auto& listener : listeners)
-        if (listener->enabled_ && listener->node_->isRunning())
+    for (const auto& listener : registry.slots)
+        if (listener && listener->enabled_ && listener->node_->isRunning())
             out.push_back({listener, listener->registration_});
     std::sort(out.begin(), out.end(), [](const Target<Listener>& a, const Target<Listener>& b) {
         std::uint32_t rankA = a.listener->node_->getDrawOrder();

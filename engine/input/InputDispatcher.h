@@ -96,10 +96,20 @@ class InputDispatcher {
         std::vector<TouchTarget> claimants;
     };
 
+    // The lists keep a blank where a listener was removed (each listener knows its place); the
+    // blanks are swept once they outnumber the listeners.
     template <class Listener>
-    void add(std::vector<RefPtr<Listener>>& listeners, Listener* listener, Node* node);
+    struct Registry {
+        std::vector<RefPtr<Listener>> slots;
+        std::size_t blanks = 0;
+    };
+
     template <class Listener>
-    void collectByDrawOrder(const std::vector<RefPtr<Listener>>& listeners,
+    void add(Registry<Listener>& registry, Listener* listener, Node* node);
+    template <class Listener>
+    static void sweepIfWorthIt(Registry<Listener>& registry);
+    template <class Listener>
+    void collectByDrawOrder(const Registry<Listener>& registry,
                             std::vector<Target<Listener>>& out) const;
     template <class Listener>
     bool isRegistration(const Target<Listener>& target) const;
@@ -129,8 +139,8 @@ class InputDispatcher {
     InputObserver* observer_ = nullptr;
     int injecting_ = 0;
 
-    std::vector<RefPtr<TouchListener>> touchListeners_;
-    std::vector<RefPtr<KeyListener>> keyListeners_;
+    Registry<TouchListener> touchListeners_;
+    Registry<KeyListener> keyListeners_;
     std::vector<TouchSlot> touches_;
     std::uint64_t lastRegistration_ = 0;
     std::uint64_t lastSequence_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/Ref.h"
@@ -36,6 +37,7 @@ class InputListener : public Ref {
     // Unique per registration, and rising: it orders listeners of one node (the later added is
     // asked first) and tells a listener re-added during a dispatch from its earlier registration.
     std::uint64_t registration_ = 0;
+    std::size_t slot_ = 0;  // its place in the dispatcher's list, so removal needs no search
 };
 
 }  // namespace eng

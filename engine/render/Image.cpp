@@ -12,6 +12,10 @@ ImageDecoder& installedDecoder() {
     return decoder;
 }
 
+// A PNG starts with its signature, then the IHDR chunk: its length, "IHDR", the width and the
+// height (big-endian).
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
 std::uint32_t bigEndian(std::span<const std::uint8_t> bytes, std::size_t at) {
     return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
            std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
@@ -22,9 +26,7 @@ std::uint32_t bigEndian(std::span<const std::uint8_t> bytes, std::size_t at) {
 // of nothing (half a minute for a 346-byte file). Anything that is not a PNG is left for the
 // decoder to refuse.
 bool pngIsSane(std::span<const std::uint8_t> bytes, std::string& error) {
-    // Signature, then the IHDR chunk: length, "IHDR", width, height (big-endian).
-    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin()))
+    if (bytes.size() < 8 || !std::equal(kPngSignature, kPngSignature + 8, bytes.begin()))
         return true;
     if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
         error = "a PNG without its IHDR header";
@@ -68,6 +70,19 @@ bool decodeImage(std::span<const std::uint8_t> bytes, Image& out, std::string& e
         return false;
     }
     return installedDecoder()(bytes, out, error);
+}
+
+bool readPngSize(std::span<const std::uint8_t> bytes, int& width, int& height) {
+    if (bytes.size() < 24 || !std::equal(kPngSignature, kPngSignature + 8, bytes.begin()) ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    const std::uint32_t w = bigEndian(bytes, 16);
+    const std::uint32_t h = bigEndian(bytes, 20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 }  // namespace eng

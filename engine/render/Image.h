@@ -30,4 +30,8 @@ void setImageDecoder(ImageDecoder decoder);
 // file, before the decoder allocates or reads.
 bool decodeImage(std::span<const std::uint8_t> bytes, Image& out, std::string& error);
 
+// The size a PNG's header gives, without decoding anything; false when the bytes do not start
+// like a PNG.
+bool readPngSize(std::span<const std::uint8_t> bytes, int& width, int& height);
+
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/content/ContentError.h"
+
 namespace eng {
 
 RefPtr<Texture> Texture::create(Image image, std::string path) {
@@ -8,6 +10,40 @@ RefPtr<Texture> Texture::create(Image image, std::string path) {
             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
         return nullptr;
     return RefPtr<Texture>(new Texture(std::move(image), std::move(path)));
+}
+
+RefPtr<Texture> Texture::createEncoded(int width, int height, std::vector<std::uint8_t> encoded,
+                                       std::string path) {
+    if (width <= 0 || height <= 0 || encoded.empty())
+        return nullptr;
+    RefPtr<Texture> texture(new Texture(Image{width, height, {}}, std::move(path)));
+    texture->encoded_ = std::move(encoded);
+    return texture;
+}
+
+const Image& Texture::getImage() const {
+    if (!encoded_.empty())
+        const_cast<Texture*>(this)->decode();  // the pixels were always this texture's
+    return image_;
+}
+
+void Texture::decode() {
+    const std::vector<std::uint8_t> encoded = std::move(encoded_);
+    encoded_.clear();
+    Image decoded;
+    std::string error;
+    const auto expected =
+        static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height) * 4;
+    if (!decodeImage(encoded, decoded, error)) {
+        reportContentError(path_, "not a readable PNG (" + error + ")");
+    } else if (decoded.width != image_.width || decoded.height != image_.height ||
+               decoded.pixels.size() != expected) {
+        reportContentError(path_, "decodes to another size than its header gives");
+    } else {
+        image_ = std::move(decoded);
+        return;
+    }
+    image_.pixels.assign(expected, 0);
 }
 
 Texture::~Texture() {

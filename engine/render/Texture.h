@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
@@ -11,9 +13,17 @@ namespace eng {
 
 // Pixels that sprites draw from. The pixels stay on the CPU side; a drawing backend uploads
 // them once and keeps its handle here, released with the texture.
+//
+// A texture made from a file knows its size from the file's header and decodes its pixels the
+// first time they are asked for (getImage), which without a renderer is never: a headless run
+// reads every picture's size and decodes none.
 class Texture : public Ref {
   public:
     static RefPtr<Texture> create(Image image, std::string path = {});
+    // The pixels of `encoded` (a PNG of that size), decoded on first use. A body that turns out
+    // not to decode is reported then, naming `path`, and leaves blank pixels of the size.
+    static RefPtr<Texture> createEncoded(int width, int height, std::vector<std::uint8_t> encoded,
+                                         std::string path);
     ~Texture() override;
 
     int getPixelsWide() const { return image_.width; }
@@ -22,7 +32,8 @@ class Texture : public Ref {
     Size getContentSize() const {
         return {static_cast<float>(image_.width), static_cast<float>(image_.height)};
     }
-    const Image& getImage() const { return image_; }
+    const Image& getImage() const;
+    bool isDecoded() const { return encoded_.empty(); }
     const std::string& getPath() const { return path_; }
 
     // For drawing backends only.
@@ -32,7 +43,10 @@ class Texture : public Ref {
   private:
     Texture(Image image, std::string path) : image_(std::move(image)), path_(std::move(path)) {}
 
-    Image image_;
+    void decode();
+
+    Image image_;                        // its pixels are empty until decoded
+    std::vector<std::uint8_t> encoded_;  // kept until decoded
     std::string path_;
     void* backendHandle_ = nullptr;
     std::function<void(void*)> releaseHandle_;

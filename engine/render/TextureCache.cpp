@@ -45,6 +45,15 @@ RefPtr<Texture> TextureCache::getTexture(const std::string& name) {
         reportContentError(path, "image could not be read");
         return nullptr;
     }
+    // Pictures of an allowed size are decoded when first drawn (see Texture); a header that
+    // claims more goes to the decoder now, which refuses it with its reason.
+    int width = 0;
+    int height = 0;
+    if (readPngSize(*bytes, width, height) && width <= kMaxImageSide && height <= kMaxImageSide) {
+        RefPtr<Texture> texture = Texture::createEncoded(width, height, std::move(*bytes), path);
+        textures_[path] = texture;
+        return texture;
+    }
     Image image;
     std::string error;
     if (!decodeImage(*bytes, image, error)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "engine/action/Action.h"
@@ -20,7 +21,8 @@ Node::Node() = default;
 Node::~Node() {
     // Children outlive nothing of ours: detach them so they don't point back at a dead parent.
     for (auto& child : children_)
-        child->parent_ = nullptr;
+        if (child)
+            child->parent_ = nullptr;
     stopOwnActionsAndCallbacks();
 }
 
@@ -60,9 +62,12 @@ void Node::insertChild(Node* child, int localZOrder) {
         RefPtr<Node> keep(child);
         child->removeFromParent(false);
     }
+    if (childHoles_ * 2 > children_.size())
+        closeChildHoles();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->arrivalOrder_ = nextArrival_++;
+    child->indexInParent_ = children_.size();
     children_.emplace_back(child);
     childrenOrderDirty_ = true;
     if (running_)
@@ -75,10 +80,11 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it != children_.end())
-        detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+    if (!child || child->parent_ != this)
+        return;
+    const std::size_t index = child->indexInParent_;
+    if (index < children_.size() && children_[index] == child)
+        detachChild(index, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -95,7 +101,10 @@ void Node::removeAllChildren(bool cleanup) {
     // Detach from a copy: onExit/cleanup handlers may touch this node's child list.
     std::vector<RefPtr<Node>> old;
     old.swap(children_);
+    childHoles_ = 0;
     for (auto& child : old) {
+        if (!child)
+            continue;
         if (child->running_)
             child->onExit();
         if (cleanup)
@@ -110,14 +119,30 @@ void Node::detachChild(std::size_t index, bool cleanup) {
         child->onExit();
     if (cleanup)
         child->cleanup();
-    // Handlers above may have changed the list; find the child again.
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end())
-        children_.erase(it);
+    // Handlers above may have changed the list (and the child's place in it).
+    const std::size_t at = child->indexInParent_;
+    if (child->parent_ == this && at < children_.size() && children_[at] == child) {
+        children_[at] = nullptr;
+        ++childHoles_;
+    }
     child->parent_ = nullptr;
 }
 
+void Node::closeChildHoles() const {
+    std::size_t kept = 0;
+    for (auto& child : children_) {
+        if (!child)
+            continue;
+        child->indexInParent_ = kept;
+        children_[kept++] = std::move(child);
+    }
+    children_.resize(kept);
+    childHoles_ = 0;
+}
+
 void Node::sortChildrenIfNeeded() const {
+    if (childHoles_ > 0)
+        closeChildHoles();
     if (!childrenOrderDirty_)
         return;
     std::stable_sort(children_.begin(), children_.end(),
@@ -126,6 +151,8 @@ void Node::sortChildrenIfNeeded() const {
                              return a->localZOrder_ < b->localZOrder_;
                          return a->arrivalOrder_ < b->arrivalOrder_;
                      });
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->indexInParent_ = i;
     childrenOrderDirty_ = false;
 }
 
@@ -310,6 +337,10 @@ void Node::stopAllActions() {
     old.swap(actions_);
     for (auto& action : old)
         action->stop();
+    // Hand the storage back, so that the node's next action needs no allocation.
+    old.clear();
+    if (actions_.empty())
+        actions_.swap(old);
 }
 
 void Node::stopActionByTag(int tag) {
@@ -330,27 +361,64 @@ std::size_t Node::getRunningActionCount() const {
 
 // --- Lifecycle -------------------------------------------------------------------------------
 
+namespace {
+
+// The children as they stand, for a walk whose handlers may add or remove children. One list per
+// depth of the walk, each kept with its storage, so entering and leaving allocate nothing once
+// the scene's depth has been seen.
+class ChildSnapshot {
+  public:
+    explicit ChildSnapshot(const std::vector<RefPtr<Node>>& children) {
+        if (depth_ == lists_.size())
+            lists_.push_back(std::make_unique<std::vector<RefPtr<Node>>>());
+        list_ = lists_[depth_++].get();
+        list_->assign(children.begin(), children.end());
+    }
+    ~ChildSnapshot() {
+        // Released after the walk's depth is given back: a node freed here may walk again.
+        std::vector<RefPtr<Node>> drop;
+        drop.swap(*list_);
+        --depth_;
+        drop.clear();
+        if (list_->capacity() < drop.capacity())
+            list_->swap(drop);
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    const std::vector<RefPtr<Node>>& children() const { return *list_; }
+
+  private:
+    static inline std::vector<std::unique_ptr<std::vector<RefPtr<Node>>>> lists_;
+    static inline std::size_t depth_ = 0;
+    std::vector<RefPtr<Node>>* list_ = nullptr;
+};
+
+}  // namespace
+
 void Node::onEnter() {
     running_ = true;
     // Iterate over a snapshot: an onEnter handler may add or remove children.
-    auto snapshot = getChildren();
-    for (auto& child : snapshot)
+    ChildSnapshot snapshot(getChildren());
+    for (const auto& child : snapshot.children())
         if (child->parent_ == this && !child->running_)
             child->onEnter();
 }
 
 void Node::onExit() {
     running_ = false;
-    auto snapshot = getChildren();
-    for (auto& child : snapshot)
+    ChildSnapshot snapshot(getChildren());
+    for (const auto& child : snapshot.children())
         if (child->parent_ == this && child->running_)
             child->onExit();
 }
 
 void Node::cleanup() {
     stopOwnActionsAndCallbacks();
-    for (auto& child : children_)
-        child->cleanup();
+    // By index: a child's clean-up may remove siblings (leaving holes), never reorders.
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (Node* child = children_[i].get())
+            child->cleanup();
 }
 
 void Node::stopOwnActionsAndCallbacks() {

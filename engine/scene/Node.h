@@ -10,12 +10,13 @@
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Scheduler.h"
 
 namespace eng {
 
 class Action;
 class ActionManager;
-class Scheduler;
+class InputDispatcher;
 class Renderer;
 
 // A node of the scene graph. A parent holds a reference to each child; children are kept sorted
@@ -46,7 +47,7 @@ class Node : public Ref {
     Node* getParent() const { return parent_; }
     // Children in drawing order (z-order, then arrival).
     const std::vector<RefPtr<Node>>& getChildren() const;
-    std::size_t getChildrenCount() const { return children_.size(); }
+    std::size_t getChildrenCount() const { return children_.size() - childHoles_; }
     // Direct children only; the first one in drawing order wins.
     Node* getChildByName(std::string_view name) const;
     Node* getChildByTag(int tag) const;
@@ -159,14 +160,22 @@ class Node : public Ref {
 
   private:
     friend class ActionManager;
+    friend class InputDispatcher;
+    friend class Scheduler;
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool cleanup);
     void sortChildrenIfNeeded() const;
+    void closeChildHoles() const;
     void markTransformDirty();
     void stopOwnActionsAndCallbacks();
 
     Node* parent_ = nullptr;
+    // A removed child leaves a null hole, so removal needs no search (each child knows its
+    // place) and no shifting; holes are closed before the list is handed out, and when they
+    // outnumber the children.
     mutable std::vector<RefPtr<Node>> children_;
+    mutable std::size_t childHoles_ = 0;
+    mutable std::size_t indexInParent_ = 0;
     mutable bool childrenOrderDirty_ = false;
 
     int localZOrder_ = 0;
@@ -193,6 +202,12 @@ class Node : public Ref {
     // Actions are owned here; the action manager only lists the nodes that have some.
     std::vector<RefPtr<Action>> actions_;
     ActionManager* actionManager_ = nullptr;
+    std::size_t actionTargetIndex_ = 0;  // this node's place in actionManager_'s list
+
+    // The head of this node's per-frame callbacks in the scheduler, and how many input listeners
+    // it has: removing a node asks only about its own.
+    Scheduler::Entry* scheduled_ = nullptr;
+    std::uint32_t inputListenerCount_ = 0;
 };
 
 }  // namespace eng

@@ -46,7 +46,6 @@ constexpr double kRespawnDelay = 0.5;
 constexpr int kRespawnActionTag = 1;  // the pending respawn, among the volleys
 constexpr float kNameLabelY = 80.0f;
 constexpr float kHeartsBarY = 60.0f;
-constexpr float kHitHalfSize = 35.0f;
 constexpr int kRespawnShield = 3;
 constexpr int kKeepDistance = 100;  // a computer archer closer than this shoots standing
 
@@ -160,6 +159,7 @@ void ArcherSprite::initArcherSprite(eng::Vec2 position, int archerType, int name
     nameIndex_ = nameIndex;
 
     if (eng::RefPtr<eng::Armature> eat = UIUtils::getArmature("zidantexiao")) {
+        eat->setPoseOnDemand(true);  // only drawn: posed when drawn
         eatEffect_ = eat.get();
         addChild(eatEffect_);
         playOnce(eatEffect_, kEffectEatExp);
@@ -168,6 +168,7 @@ void ArcherSprite::initArcherSprite(eng::Vec2 position, int archerType, int name
     char bodyName[16];
     std::snprintf(bodyName, sizeof bodyName, "Archer%02d", archerType);
     if (eng::RefPtr<eng::Armature> body = UIUtils::getArmature(bodyName)) {
+        body->setPoseOnDemand(true);  // only drawn: posed when drawn
         body_ = body.get();
         body_->play(0, 0.0f, true);
         // The sixth weapon has no picture in the animation itself.
@@ -180,6 +181,7 @@ void ArcherSprite::initArcherSprite(eng::Vec2 position, int archerType, int name
     }
 
     if (eng::RefPtr<eng::Armature> shield = UIUtils::getArmature("zidantexiao")) {
+        shield->setPoseOnDemand(true);  // only drawn: posed when drawn
         shieldEffect_ = shield.get();
         addChild(shieldEffect_);
         shieldEffect_->setVisible(false);
@@ -213,6 +215,7 @@ void ArcherSprite::initArcherSprite(eng::Vec2 position, int archerType, int name
     }
 
     if (eng::RefPtr<eng::Armature> levelUp = UIUtils::getArmature("zidantexiao")) {
+        levelUp->setPoseOnDemand(true);  // only drawn: posed when drawn
         levelUpEffect_ = levelUp.get();
         addChild(levelUpEffect_);
         levelUpEffect_->setVisible(false);
@@ -413,11 +416,14 @@ void ArcherSprite::resetSelf() {
     // back to 50), or revive it a few frames after its next death.
     if (getActionByTag(kRespawnActionTag))
         return;
-    // The action belongs to this node, so it cannot outlive the archer it calls back.
-    eng::RefPtr<eng::Sequence> respawn = eng::Sequence::create(
-        {eng::Delay::create(kRespawnDelay), eng::CallBack::create([this] { resetArcherData(); })});
-    respawn->setTag(kRespawnActionTag);
-    runAction(respawn);
+    // The action belongs to this node, so it cannot outlive the archer it calls back. Built
+    // once and run again at every death, so that dying allocates nothing.
+    if (!respawn_) {
+        respawn_ = eng::Sequence::create({eng::Delay::create(kRespawnDelay),
+                                          eng::CallBack::create([this] { resetArcherData(); })});
+        respawn_->setTag(kRespawnActionTag);
+    }
+    runAction(respawn_.get());
 }
 
 void ArcherSprite::resetArcherData() {

@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 
 namespace eng {
+class Action;
 class Armature;
 class ProgressBar;
 class TextLabel;
@@ -24,6 +25,8 @@ class ArcherSprite : public eng::Node {
     static constexpr int kDead = 2;
     static constexpr int kShootingRunning = 5;
     static constexpr int kShootingStanding = 6;
+    // Half the side of the square that arrows hit (getCollisionRect), in points.
+    static constexpr float kHitHalfSize = 35.0f;
 
     static eng::RefPtr<ArcherSprite> createArcherSprite(eng::Vec2 position, int archerType,
                                                         int nameIndex);
@@ -186,6 +189,8 @@ class ArcherSprite : public eng::Node {
     eng::Armature* levelUpEffect_ = nullptr;
     eng::TextLabel* nameLabel_ = nullptr;
     eng::ProgressBar* heartsBar_ = nullptr;
+
+    eng::RefPtr<eng::Action> respawn_;  // the pending respawn after a death, reused
 };
 
 }  // namespace vantorel

@@ -31,17 +31,34 @@ void BulletSprite::initBulletSprite(float direction, int bulletType, int archerI
     initData(bulletType);
     bulletType_ = bulletType;
     archerId_ = archerId;
+    fading_ = false;
+    setOpacity(255);  // a reused arrow comes back faded out
 
-    if (eng::RefPtr<eng::Armature> effect = UIUtils::getArmature("effect")) {
+    eng::RefPtr<eng::Armature> effect(effect_);
+    if (!effect) {
+        effect = UIUtils::getArmature("effect");
+        // Posed when drawn, or when its box is asked for and the shape cache cannot answer.
+        if (effect)
+            effect->setPoseOnDemand(true);
+    }
+    if (effect) {
         effect_ = effect.get();
-        // Strikes play their effect once; flying arrows keep theirs going.
+        // Strikes play their effect once; flying arrows keep theirs going. Playing from the
+        // start poses every bone afresh, so a reused effect looks as a new one would.
         effect_->play(actionType_, 0.0f, !isStationary());
-        addChild(effect_);
+        if (effect_->getParent() != this)
+            addChild(effect_);
+    }
+    if (!fade_) {
+        fade_ = eng::Sequence::create(
+            {eng::FadeOut::create(kFadeTime), eng::CallBack::create([this] { leaveMap(); })});
     }
     // The effect is drawn along +x; the engine turns clockwise.
     setRotation(static_cast<float>(-direction * 180.0 / std::numbers::pi));
     scheduleUpdate();
     direction_ = direction;
+    cosDirection_ = std::cos(direction_);
+    sinDirection_ = std::sin(direction_);
 }
 
 void BulletSprite::initData(int bulletType) {
@@ -70,8 +87,7 @@ void BulletSprite::update(float dt) {
             destroyBullet();
         return;
     }
-    const eng::Vec2 step{tuning::kArrowStep * std::cos(direction_),
-                         tuning::kArrowStep * std::sin(direction_)};
+    const eng::Vec2 step{tuning::kArrowStep * cosDirection_, tuning::kArrowStep * sinDirection_};
     setPosition(getPosition() + step);
     travelled_ += step.length();
     if (travelled_ >= static_cast<float>(range_)) {
@@ -88,14 +104,14 @@ eng::Rect BulletSprite::getCollisionRect() const {
     const eng::Vec2 position = getPosition();
     if (!effect_)
         return {position, eng::Size{}};
-    const eng::Rect box = effect_->getDisplayBoundingBox();
+    const eng::Rect box = SpriteManager::getInstance()->getArrowShapes().boxOf(*effect_);
     return {box.origin + position, box.size};
 }
 
 OBBRect BulletSprite::getOBBRect() const {
     if (radius_ > 0.0f)
         return OBBRect::createOBBCircle(radius_, getPosition());
-    return OBBRect::createOBBRect(getCollisionRect(), getPosition(), direction_);
+    return OBBRect::createOBBRect(getCollisionRect(), getPosition(), cosDirection_, sinDirection_);
 }
 
 void BulletSprite::destroyBullet() {
@@ -104,7 +120,13 @@ void BulletSprite::destroyBullet() {
     if (fading_)
         return;
     fading_ = true;
-    runAction(eng::Sequence::create({eng::FadeOut::create(kFadeTime), eng::RemoveSelf::create()}));
+    runAction(fade_.get());
+}
+
+void BulletSprite::leaveMap() {
+    eng::RefPtr<BulletSprite> keep(this);  // the map may hold the last reference
+    removeFromParent(true);
+    SpriteManager::getInstance()->recycleBullet(this);
 }
 
 }  // namespace vantorel

@@ -4,8 +4,9 @@
 #include "engine/scene/Node.h"
 
 namespace eng {
+class Action;
 class Armature;
-}
+}  // namespace eng
 
 namespace vantorel {
 
@@ -15,6 +16,8 @@ class BulletSprite : public eng::Node {
   public:
     static eng::RefPtr<BulletSprite> createBulletSprite(float direction, int bulletType,
                                                         int archerId);
+    // Builds the arrow; on an arrow that has left its map, readies it for another flight with
+    // the effect it already has (the registry reuses arrows so that a shot allocates little).
     void initBulletSprite(float direction, int bulletType, int archerId);
     void initData(int bulletType);
 
@@ -44,6 +47,8 @@ class BulletSprite : public eng::Node {
   private:
     BulletSprite() = default;
     bool isStationary() const;
+    // The end of the fade: off the map, and back to the registry for reuse.
+    void leaveMap();
 
     int bulletType_ = 0;
     int archerId_ = 0;
@@ -53,10 +58,14 @@ class BulletSprite : public eng::Node {
     int range_ = 0;
     int actionType_ = 0;
     float direction_ = 0.0f;
+    float cosDirection_ = 1.0f;  // of direction_, for the flight and the shape
+    float sinDirection_ = 0.0f;
     float radius_ = 0.0f;
     float travelled_ = 0.0f;
     float lifetimeLeft_ = 0.0f;
     bool fading_ = false;
+    // The fade and removal, built with the arrow and run once per flight.
+    eng::RefPtr<eng::Action> fade_;
 };
 
 }  // namespace vantorel

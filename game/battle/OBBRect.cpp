@@ -10,6 +10,24 @@ OBBRect OBBRect::createOBBRect(const eng::Rect& box, eng::Vec2 pivot, float angl
     return shape;
 }
 
+OBBRect OBBRect::createOBBRect(const eng::Rect& box, eng::Vec2 pivot, float cosAngle,
+                               float sinAngle) {
+    // UIUtils::getRotateByPoint's arithmetic, step for step.
+    auto turn = [&](eng::Vec2 point) {
+        const float dx = point.x - pivot.x;
+        const float dy = point.y - pivot.y;
+        return eng::Vec2{dx * cosAngle - dy * sinAngle + pivot.x,
+                         dx * sinAngle + dy * cosAngle + pivot.y};
+    };
+    OBBRect shape;
+    shape.circle_ = false;
+    shape.corner1_ = turn({box.getMinX(), box.getMaxY()});
+    shape.corner2_ = turn({box.getMinX(), box.getMinY()});
+    shape.corner3_ = turn({box.getMaxX(), box.getMaxY()});
+    shape.corner4_ = turn({box.getMaxX(), box.getMinY()});
+    return shape;
+}
+
 OBBRect OBBRect::createOBBCircle(float radius, eng::Vec2 centre) {
     OBBRect shape;
     shape.initCircle(radius, centre);

@@ -13,6 +13,10 @@ class OBBRect {
 
     // The source box turned by `angle` radians (counter-clockwise) about `pivot`.
     static OBBRect createOBBRect(const eng::Rect& box, eng::Vec2 pivot, float angle);
+    // The same with the angle's cosine and sine worked out already (an arrow's direction never
+    // changes, so it keeps them): the very corners, without four sine and cosine pairs.
+    static OBBRect createOBBRect(const eng::Rect& box, eng::Vec2 pivot, float cosAngle,
+                                 float sinAngle);
     static OBBRect createOBBCircle(float radius, eng::Vec2 centre);
 
     void initRect(const eng::Rect& box, eng::Vec2 pivot, float angle);

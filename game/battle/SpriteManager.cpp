@@ -6,6 +6,7 @@
 
 #include "app/SceneManager.h"
 #include "battle/ArcherSprite.h"
+#include "battle/BulletSprite.h"
 #include "battle/FoodSprite.h"
 #include "battle/GameMap.h"
 #include "battle/Tuning.h"
@@ -59,6 +60,8 @@ void SpriteManager::clearAllData() {
         for (auto& cell : column)
             cell.clear();
     archers_.clear();
+    spareBullets_.clear();
+    arrowShapes_.clear();
     playerArcher_ = nullptr;
     archerMap_ = nullptr;
     nextArcherId_ = 0;
@@ -66,11 +69,16 @@ void SpriteManager::clearAllData() {
 
 void SpriteManager::initMap(GameMap* map) {
     setArcherMap(map);
-    zhangaiRects_ = map->getZhangaiRects();
+    setObstacles(map->getZhangaiRects());
     // This order fixes the archer ids and the order of the archer list.
     initPlayerArcher();
     initFoodSprite();
     initAIArcher();
+}
+
+void SpriteManager::setObstacles(std::vector<eng::RefPtr<ZhangaiRect>> obstacles) {
+    zhangaiRects_ = std::move(obstacles);
+    obstacleGrid_.build(zhangaiRects_);
 }
 
 void SpriteManager::initPlayerArcher() {
@@ -152,11 +160,7 @@ eng::Vec2 SpriteManager::getRandomPoint() const {
         const float x = eng::randomFloat() * kSpawnSpan + kSpawnMin;
         const float y = eng::randomFloat() * kSpawnSpan + kSpawnMin;
         const eng::Vec2 point{x, y};
-        const bool blocked = std::any_of(zhangaiRects_.begin(), zhangaiRects_.end(),
-                                         [&](const eng::RefPtr<ZhangaiRect>& rect) {
-                                             return rect->getRect().containsPoint(point);
-                                         });
-        if (!blocked)
+        if (!obstacleGrid_.grownContains(point))
             return point;
     }
     eng::reportContentError("map/map.tmx", "no spawn point outside the obstacles found in " +
@@ -182,16 +186,26 @@ void SpriteManager::pauseAllArcher(bool pause) {
 }
 
 std::vector<std::pair<int, int>> SpriteManager::getAllArcherNameIndexBySort() const {
-    std::vector<std::pair<int, int>> ranking;  // (score, name index) while sorting
-    ranking.reserve(archers_.size());
+    std::vector<std::pair<int, int>> ranking;
+    getAllArcherNameIndexBySort(ranking);
+    return ranking;
+}
+
+void SpriteManager::getAllArcherNameIndexBySort(std::vector<std::pair<int, int>>& ranking) const {
+    ranking.clear();  // (score, name index) while sorting
     for (const auto& archer : archers_)
         ranking.emplace_back(archer->getScore(), archer->getNameIndex());
-    // Stable: among equal scores the player stays first, then the computer archers by id.
-    std::stable_sort(ranking.begin(), ranking.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Stable, so among equal scores the player stays first, then the computer archers by id. An
+    // insertion sort: ten entries, and unlike std::stable_sort it needs no buffer.
+    for (std::size_t i = 1; i < ranking.size(); ++i) {
+        const std::pair<int, int> entry = ranking[i];
+        std::size_t j = i;
+        for (; j > 0 && ranking[j - 1].first < entry.first; --j)
+            ranking[j] = ranking[j - 1];
+        ranking[j] = entry;
+    }
     for (auto& entry : ranking)
         entry = {entry.second, entry.first};
-    return ranking;
 }
 
 std::size_t SpriteManager::getFoodCount() const {

@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "battle/ArrowShapeCache.h"
 #include "battle/BattleConstants.h"
+#include "battle/ObstacleGrid.h"
 #include "battle/StepCollision.h"
 #include "battle/ZhangaiRect.h"
 #include "engine/base/Ref.h"
@@ -55,6 +57,9 @@ class SpriteManager : public eng::Ref {
     void pauseAllArcher(bool pause);
     // (name index, score) for every archer, highest score first; equal scores keep registry order.
     std::vector<std::pair<int, int>> getAllArcherNameIndexBySort() const;
+    // The same into `ranking`, whose storage is reused: the per-frame form, which allocates
+    // nothing once the storage has held a match's archers.
+    void getAllArcherNameIndexBySort(std::vector<std::pair<int, int>>& ranking) const;
 
     // --- Collision resolution ----------------------------------------------------------------
     // Which axes of the step the battlefield's edges (kept `margin` away) or the obstacles stop.
@@ -62,6 +67,16 @@ class SpriteManager : public eng::Ref {
     // True when an obstacle touches the box spanned by the two points.
     bool checkCollisionTwoPoint(eng::Vec2 a, eng::Vec2 b) const;
     void createBullet(eng::Vec2 position, float direction, int bulletType, int shooterId);
+    // An arrow that has faded and left the map; the next createBullet flies it again.
+    void recycleBullet(BulletSprite* bullet);
+    ArrowShapeCache& getArrowShapes() { return arrowShapes_; }
+    // Shortcuts: the obstacle tests go through a grid of cells, and an arrow looks closely only
+    // at archers near it. Off, every test walks the whole obstacle list and every archer, as
+    // the tests do to prove that both give the same answers.
+    void setSpatialShortcuts(bool enabled) {
+        obstacleGrid_.setUseGrid(enabled);
+        spatialShortcuts_ = enabled;
+    }
     bool checkBulletCollision(BulletSprite* bullet);
 
     // --- Computer-controlled archers ----------------------------------------------------------
@@ -98,6 +113,7 @@ class SpriteManager : public eng::Ref {
     // Out of line: the lists hold archers and pellets that this header only declares.
     SpriteManager();
     ~SpriteManager() override;
+    void setObstacles(std::vector<eng::RefPtr<ZhangaiRect>> obstacles);
 
     using FoodColumn = std::array<std::vector<eng::RefPtr<FoodSprite>>, battle::kCellCount>;
     std::array<FoodColumn, battle::kCellCount> foodGrid_;
@@ -105,6 +121,10 @@ class SpriteManager : public eng::Ref {
     ArcherSprite* playerArcher_ = nullptr;  // also in archers_
     std::vector<eng::RefPtr<ZhangaiRect>> zhangaiRects_;
     GameMap* archerMap_ = nullptr;  // not owned: the battle screen owns the map
+    std::vector<eng::RefPtr<BulletSprite>> spareBullets_;
+    ArrowShapeCache arrowShapes_;  // emptied with each match: content may change between them
+    ObstacleGrid obstacleGrid_;    // zhangaiRects_, filed by cell
+    bool spatialShortcuts_ = true;
     int nextArcherId_ = 0;
 };
 

@@ -18,6 +18,30 @@ constexpr float kMinSpan = 1.0f;
 constexpr float kCircleKillScore = 10.0f;
 constexpr int kPlayerArcherId = 0;
 
+// Where an arrow's shape can touch an archer's hit square at all: a box around the parts that
+// are tested (the circle, or the two front corners), grown by half the square and a point of
+// slack for rounding. An archer whose centre lies outside it cannot be hit, so the exact test
+// is skipped for it; one inside is tested exactly as always.
+struct Reach {
+    explicit Reach(const OBBRect& shape) {
+        const float grow = ArcherSprite::kHitHalfSize + 1.0f;
+        if (shape.isCircle()) {
+            centre = shape.getCentre();
+            half = {shape.getRadius() + grow, shape.getRadius() + grow};
+            return;
+        }
+        const eng::Vec2 a = shape.getCorner(3);
+        const eng::Vec2 b = shape.getCorner(4);
+        centre = {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+        half = {std::fabs(a.x - b.x) * 0.5f + grow, std::fabs(a.y - b.y) * 0.5f + grow};
+    }
+    bool mayTouch(eng::Vec2 p) const {
+        return std::fabs(p.x - centre.x) <= half.x && std::fabs(p.y - centre.y) <= half.y;
+    }
+    eng::Vec2 centre;
+    eng::Vec2 half;
+};
+
 }  // namespace
 
 StepCollision SpriteManager::checkCollisionZhangai(ArcherSprite* archer, eng::Vec2 step,
@@ -34,17 +58,10 @@ StepCollision SpriteManager::checkCollisionZhangai(ArcherSprite* archer, eng::Ve
     // The edges hold even for an archer that walks through obstacles.
     if (!archer->getIsCQ()) {
         // Each axis is tried on its own, so a diagonal run into a wall slides along it.
-        const eng::Vec2 alongX{p.x + step.x, p.y};
-        const eng::Vec2 alongY{p.x, p.y + step.y};
-        for (const eng::RefPtr<ZhangaiRect>& obstacle : zhangaiRects_) {
-            if (result.blocksX() && result.blocksY())
-                break;
-            const eng::Rect grown = obstacle->getRect();
-            if (!result.blocksX() && grown.containsPoint(alongX))
-                result.x = Blocker::Obstacle;
-            if (!result.blocksY() && grown.containsPoint(alongY))
-                result.y = Blocker::Obstacle;
-        }
+        if (!result.blocksX() && obstacleGrid_.grownContains({p.x + step.x, p.y}))
+            result.x = Blocker::Obstacle;
+        if (!result.blocksY() && obstacleGrid_.grownContains({p.x, p.y + step.y}))
+            result.y = Blocker::Obstacle;
     }
     return result;
 }
@@ -57,21 +74,28 @@ bool SpriteManager::checkCollisionTwoPoint(eng::Vec2 a, eng::Vec2 b) const {
     if (height == 0.0f)
         height = kMinSpan;
     const eng::Rect span{std::fmin(a.x, b.x), std::fmin(a.y, b.y), width, height};
-    for (const eng::RefPtr<ZhangaiRect>& obstacle : zhangaiRects_) {
-        if (obstacle->getRealRect().intersectsRect(span))
-            return true;
-    }
-    return false;
+    return obstacleGrid_.realIntersects(span);
 }
 
 void SpriteManager::createBullet(eng::Vec2 position, float direction, int bulletType,
                                  int shooterId) {
     if (!archerMap_)
         return;
-    eng::RefPtr<BulletSprite> bullet =
-        BulletSprite::createBulletSprite(direction, bulletType, shooterId);
+    eng::RefPtr<BulletSprite> bullet;
+    if (spareBullets_.empty()) {
+        bullet = BulletSprite::createBulletSprite(direction, bulletType, shooterId);
+    } else {
+        bullet = std::move(spareBullets_.back());
+        spareBullets_.pop_back();
+        bullet->initBulletSprite(direction, bulletType, shooterId);
+    }
     bullet->setPosition(position);
     archerMap_->addChild(bullet.get(), battle::kZArrow);
+}
+
+void SpriteManager::recycleBullet(BulletSprite* bullet) {
+    if (bullet && !bullet->getParent())
+        spareBullets_.emplace_back(bullet);
 }
 
 bool SpriteManager::checkBulletCollision(BulletSprite* bullet) {
@@ -79,17 +103,16 @@ bool SpriteManager::checkBulletCollision(BulletSprite* bullet) {
 
     // The player's prop lets every arrow in flight through, the rivals' arrows too.
     const bool passesObstacles = playerArcher_ && playerArcher_->getIsBulletCQ();
-    if (!passesObstacles) {
-        for (const eng::RefPtr<ZhangaiRect>& obstacle : zhangaiRects_) {
-            if (shape.overlaps(obstacle->getRealRect()))
-                return true;
-        }
-    }
+    if (!passesObstacles && obstacleGrid_.realOverlaps(shape))
+        return true;
 
     const int shooterId = bullet->getArcherId();
+    const Reach reach(shape);
     // By index: a kill runs death handling, which must not be able to upset this walk.
     for (std::size_t i = 0; i < archers_.size(); ++i) {
         ArcherSprite* victim = archers_[i].get();
+        if (spatialShortcuts_ && !reach.mayTouch(victim->getPosition()))
+            continue;
         if (victim->getArcherId() == shooterId)
             continue;
         if (!shape.overlaps(victim->getCollisionRect()))

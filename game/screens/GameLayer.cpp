@@ -257,17 +257,20 @@ void GameLayer::refushRank(float step) {
         return;
     rankRefreshCounter_ = 0.0f;
 
-    // The one allocation of a steady frame, made every second frame and kept to ten pairs.
-    const std::vector<std::pair<int, int>> ranking =
-        SpriteManager::getInstance()->getAllArcherNameIndexBySort();
+    SpriteManager::getInstance()->getAllArcherNameIndexBySort(ranking_);
+    const std::vector<std::pair<int, int>>& ranking = ranking_;
     const int playerName = playerArcher_ ? playerArcher_->getNameIndex() : -1;
     const std::size_t read = std::min(ranking.size(), kRankedEntriesRead);
     for (std::size_t i = 0; i < read; ++i) {
         const int place = static_cast<int>(i) + 1;
         const auto [nameIndex, score] = ranking[i];
         if (place <= kRankBoardRows) {
-            if (eng::TextLabel* name = rankNames_[i])
+            // Names are looked up only when a row changes hands: the lookup copies a string.
+            eng::TextLabel* name = rankNames_[i];
+            if (name && rankShownNames_[i] != nameIndex) {
                 name->setText(DataManager::getInstance().getPlayerNameByIndex(nameIndex));
+                rankShownNames_[i] = nameIndex;
+            }
             setLabel(rankScores_[i], score);
         }
         if (nameIndex == playerName)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "app/BaseLayer.h"
 #include "engine/input/KeyCode.h"
@@ -106,6 +108,8 @@ class GameLayer : public BaseLayer {
     eng::DigitLabel* overBestScoreLabel_ = nullptr;
     eng::ProgressBar* expBar_ = nullptr;
     std::array<eng::TextLabel*, 4> rankNames_{};
+    std::vector<std::pair<int, int>> ranking_;           // reused by every refresh
+    std::array<int, 4> rankShownNames_{-1, -1, -1, -1};  // name index each row shows
     std::array<eng::DigitLabel*, 4> rankScores_{};
     eng::ImageView* overTitle_ = nullptr;
 

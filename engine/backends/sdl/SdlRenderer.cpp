@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -25,6 +27,29 @@ struct Upload {
     float width = 1.0f;
     float height = 1.0f;
     Color4B mod;  // the colour and alpha modulation last set on the texture
+    // Every pixel fully opaque: drawn at full opacity it needs no blending, which gives the
+    // same pixels for much less work in the software renderer.
+    bool opaque = false;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // the mode last set on the texture
+    // The part of a source rectangle that is not fully transparent, by rectangle (packed), as
+    // the texture's pixels give it; found the first time the rectangle is copied.
+    std::unordered_map<std::uint64_t, SDL_Rect> inkBoxes;
+    const Texture* pixels = nullptr;  // the texture uploaded, for reading its alpha
+    // One opaque source rectangle repeated in a grid (a tiled floor), so that a block of its
+    // copies is one copy; grown when a larger block is drawn.
+    SDL_Texture* tiled = nullptr;
+    SDL_Rect tiledSource{};
+    int tiledColumns = 0;
+    int tiledRows = 0;
+
+    void destroyTextures() {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        if (tiled)
+            SDL_DestroyTexture(tiled);
+        texture = nullptr;
+        tiled = nullptr;
+    }
 };
 
 // The uploads of one renderer; the release callbacks on textures hold it weakly, so a texture
@@ -92,12 +117,30 @@ struct SdlRenderer::Impl {
     FrameStats stats;
     bool recording = false;
     std::vector<Recorded> recorded;
+    bool pixelSavings = true;
+
+    // Covered pixels (software only, with pixel savings on). The frame's clear and an opaque
+    // fill over the whole output are held back, and so are the opaque copies that follow such
+    // a fill; when anything else comes, the fill is drawn only where those copies leave it
+    // showing, then the copies. Same pixels, fewer of them written.
+    struct HeldCopy {
+        Upload* upload;
+        SDL_Rect source;
+        SDL_FRect target;
+        Color4B color;
+    };
+    bool clearHeld = false;
+    bool fillHeld = false;
+    SDL_FRect heldFill{};
+    Color4B heldFillColor;
+    std::vector<HeldCopy> heldCopies;
+    std::vector<float> bandEdges;                // scratch, reused
+    std::vector<bool> blockSeen;                 // scratch, reused
+    std::vector<std::pair<float, float>> spans;  // scratch, reused
 
     ~Impl() {
         for (Upload* upload : registry->uploads) {
-            if (upload->texture)
-                SDL_DestroyTexture(upload->texture);
-            upload->texture = nullptr;
+            upload->destroyTextures();
             upload->owner = nullptr;
         }
         registry.reset();
@@ -143,6 +186,7 @@ struct SdlRenderer::Impl {
         const Image& image = texture.getImage();
         auto* entry = new Upload;
         entry->owner = registry.get();
+        entry->pixels = &texture;
         entry->width = static_cast<float>(image.width);
         entry->height = static_cast<float>(image.height);
         SDL_Texture* sdlTexture = SDL_CreateTexture(
@@ -158,6 +202,9 @@ struct SdlRenderer::Impl {
             }
             SDL_UpdateTexture(sdlTexture, nullptr, pixels, pitch);
             SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+            entry->opaque = true;
+            for (std::size_t i = 3; i < image.pixels.size() && entry->opaque; i += 4)
+                entry->opaque = image.pixels[i] == 255;
             // Smooth scaling where it is cheap; the software renderer draws the design at
             // 1:1 and stays with the fast nearest-pixel path.
             SDL_SetTextureScaleMode(sdlTexture,
@@ -174,15 +221,56 @@ struct SdlRenderer::Impl {
             auto* gone = static_cast<Upload*>(handle);
             if (std::shared_ptr<Registry> owner = weak.lock()) {
                 owner->uploads.erase(gone);
-                if (gone->texture)
-                    SDL_DestroyTexture(gone->texture);
+                gone->destroyTextures();
             }
             delete gone;
         });
         return entry;
     }
 
+    // Where `source` has any ink: its smallest enclosing rectangle, relative to `source`
+    // (empty when it is all transparent).
+    static SDL_Rect inkBox(Upload& upload, const SDL_Rect& source) {
+        const std::uint64_t key = std::uint64_t(std::uint16_t(source.x)) << 48 |
+                                  std::uint64_t(std::uint16_t(source.y)) << 32 |
+                                  std::uint64_t(std::uint16_t(source.w)) << 16 |
+                                  std::uint64_t(std::uint16_t(source.h));
+        if (auto found = upload.inkBoxes.find(key); found != upload.inkBoxes.end())
+            return found->second;
+        const Image& image = upload.pixels->getImage();
+        int x0 = source.w, y0 = source.h, x1 = -1, y1 = -1;
+        for (int y = 0; y < source.h; ++y) {
+            const int py = source.y + y;
+            if (py < 0 || py >= image.height)
+                continue;
+            for (int x = 0; x < source.w; ++x) {
+                const int px = source.x + x;
+                if (px < 0 || px >= image.width ||
+                    image.pixels[(static_cast<std::size_t>(py) * image.width + px) * 4 + 3] == 0)
+                    continue;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+        const SDL_Rect box =
+            x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        upload.inkBoxes.emplace(key, box);
+        return box;
+    }
+
+    void setBlend(Upload& upload, SDL_BlendMode blend) {
+        if (blend == upload.blend)
+            return;
+        upload.blend = blend;
+        SDL_SetTextureBlendMode(upload.texture, blend);
+    }
+
+    // The modulation for a copy, and the blending it needs.
     void setMod(Upload& upload, Color4B color) {
+        setBlend(upload, upload.opaque && color.a == 255 && pixelSavings ? SDL_BLENDMODE_NONE
+                                                                         : SDL_BLENDMODE_BLEND);
         if (sameColor(upload.mod, color))
             return;
         upload.mod = color;
@@ -265,10 +353,30 @@ struct SdlRenderer::Impl {
             if (q.ey.y < 0.0f)
                 flip |= SDL_FLIP_VERTICAL;
             const auto flips = static_cast<SDL_RendererFlip>(flip);
-            if (flips == SDL_FLIP_NONE)
-                SDL_RenderCopyF(renderer, upload.texture, &source, &target);
-            else
-                SDL_RenderCopyExF(renderer, upload.texture, &source, &target, 0.0, nullptr, flips);
+            if (fillHeld && flips == SDL_FLIP_NONE && upload.opaque && quad.color.a == 255) {
+                heldCopies.push_back({&upload, source, target, quad.color});
+            } else if (pixelSavings && software && !upload.opaque && flips == SDL_FLIP_NONE &&
+                       target.w == static_cast<float>(source.w) &&
+                       target.h == static_cast<float>(source.h)) {
+                // A one-to-one copy blends nothing where its picture is fully transparent:
+                // only its inked part is copied.
+                const SDL_Rect ink = inkBox(upload, source);
+                if (ink.w > 0 && ink.h > 0) {
+                    flushHeld();
+                    const SDL_Rect part{source.x + ink.x, source.y + ink.y, ink.w, ink.h};
+                    const SDL_FRect onto{target.x + static_cast<float>(ink.x),
+                                         target.y + static_cast<float>(ink.y),
+                                         static_cast<float>(ink.w), static_cast<float>(ink.h)};
+                    SDL_RenderCopyF(renderer, upload.texture, &part, &onto);
+                }
+            } else {
+                flushHeld();
+                if (flips == SDL_FLIP_NONE)
+                    SDL_RenderCopyF(renderer, upload.texture, &source, &target);
+                else
+                    SDL_RenderCopyExF(renderer, upload.texture, &source, &target, 0.0, nullptr,
+                                      flips);
+            }
             ++stats.drawCalls;
             ++stats.quadsDrawn;
             record({flips == SDL_FLIP_NONE ? Recorded::Kind::Copy : Recorded::Kind::CopyEx,
@@ -297,6 +405,7 @@ struct SdlRenderer::Impl {
         const float cy = q.origin.y + (q.ex.y + q.ey.y) * 0.5f;
         const SDL_FRect target{cx - sideX * 0.5f, cy - sideY * 0.5f, sideX, sideY};
         const double degrees = radians * 180.0 / 3.14159265358979323846;
+        flushHeld();
         SDL_RenderCopyExF(renderer, upload.texture, &source, &target, degrees, nullptr, flip);
         ++stats.drawCalls;
         ++stats.quadsDrawn;
@@ -364,7 +473,9 @@ struct SdlRenderer::Impl {
         ensureIndices(count);
         // Geometry takes its colour from the vertices; the texture's own modulation must not
         // tint it a second time.
+        flushHeld();
         setMod(upload, Color4B{});
+        setBlend(upload, SDL_BLENDMODE_BLEND);  // vertex colours may carry any opacity
         SDL_RenderGeometry(renderer, upload.texture, vertices.data(),
                            static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(count * 6));
@@ -374,7 +485,181 @@ struct SdlRenderer::Impl {
         count = 0;
     }
 
+    // Whether a fill of the output may wait to see what covers it.
+    bool canHoldFill(const SDL_FRect& target, Color4B color) const {
+        return pixelSavings && software && color.a == 255 && clips.empty() && target.x <= 0.0f &&
+               target.y <= 0.0f && target.x + target.w >= static_cast<float>(width) &&
+               target.y + target.h >= static_cast<float>(height);
+    }
+
+    void holdFill(const SDL_FRect& target, Color4B color) {
+        // What it covers entirely needs no clear and no earlier fill.
+        clearHeld = false;
+        fillHeld = false;
+        heldCopies.clear();
+        fillHeld = true;
+        heldFill = target;
+        heldFillColor = color;
+    }
+
+    void flushHeld() {
+        if (clearHeld) {
+            clearHeld = false;
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
+        if (!fillHeld)
+            return;
+        fillHeld = false;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, heldFillColor.r, heldFillColor.g, heldFillColor.b,
+                               heldFillColor.a);
+        fillUncovered();
+        if (!copyAsOneBlock()) {
+            for (const HeldCopy& copy : heldCopies) {
+                setMod(*copy.upload, copy.color);
+                SDL_RenderCopyF(renderer, copy.upload->texture, &copy.source, &copy.target);
+            }
+        }
+        heldCopies.clear();
+    }
+
+    // Held copies that are one picture laid edge to edge in a full block of rows and columns
+    // (a floor of tiles) become a single copy from the picture repeated as often.
+    bool copyAsOneBlock() {
+        if (heldCopies.size() < 2)
+            return false;
+        const HeldCopy& first = heldCopies.front();
+        const SDL_Rect& src = first.source;
+        float x0 = first.target.x, y0 = first.target.y, x1 = x0, y1 = y0;
+        for (const HeldCopy& copy : heldCopies) {
+            const SDL_Rect& s = copy.source;
+            if (copy.upload != first.upload || !sameColor(copy.color, first.color) ||
+                s.x != src.x || s.y != src.y || s.w != src.w || s.h != src.h ||
+                copy.target.w != static_cast<float>(src.w) ||
+                copy.target.h != static_cast<float>(src.h))
+                return false;
+            x0 = std::min(x0, copy.target.x);
+            y0 = std::min(y0, copy.target.y);
+            x1 = std::max(x1, copy.target.x);
+            y1 = std::max(y1, copy.target.y);
+        }
+        const float w = static_cast<float>(src.w);
+        const float h = static_cast<float>(src.h);
+        const int columns = static_cast<int>((x1 - x0) / w) + 1;
+        const int rows = static_cast<int>((y1 - y0) / h) + 1;
+        if (static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) != heldCopies.size())
+            return false;
+        // Every copy on its own place of the block, none twice.
+        blockSeen.assign(heldCopies.size(), false);
+        for (const HeldCopy& copy : heldCopies) {
+            const float cx = (copy.target.x - x0) / w;
+            const float cy = (copy.target.y - y0) / h;
+            const int c = static_cast<int>(cx);
+            const int r = static_cast<int>(cy);
+            if (static_cast<float>(c) != cx || static_cast<float>(r) != cy)
+                return false;
+            const auto at = static_cast<std::size_t>(r * columns + c);
+            if (blockSeen[at])
+                return false;
+            blockSeen[at] = true;
+        }
+        Upload& upload = *first.upload;
+        if (!ensureTiled(upload, src, columns, rows))
+            return false;
+        setMod(upload, first.color);
+        SDL_SetTextureColorMod(upload.tiled, first.color.r, first.color.g, first.color.b);
+        SDL_SetTextureAlphaMod(upload.tiled, first.color.a);
+        const SDL_Rect source{0, 0, src.w * columns, src.h * rows};
+        const SDL_FRect target{x0, y0, w * static_cast<float>(columns),
+                               h * static_cast<float>(rows)};
+        SDL_RenderCopyF(renderer, upload.tiled, &source, &target);
+        return true;
+    }
+
+    bool ensureTiled(Upload& upload, const SDL_Rect& src, int columns, int rows) {
+        const SDL_Rect& had = upload.tiledSource;
+        if (upload.tiled && had.x == src.x && had.y == src.y && had.w == src.w && had.h == src.h &&
+            upload.tiledColumns >= columns && upload.tiledRows >= rows)
+            return true;
+        const Image& image = upload.pixels->getImage();
+        if (src.x < 0 || src.y < 0 || src.x + src.w > image.width || src.y + src.h > image.height)
+            return false;
+        columns = std::max(columns, upload.tiledColumns);
+        rows = std::max(rows, upload.tiledRows);
+        const int width = src.w * columns;
+        const int height = src.h * rows;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* from =
+                &image.pixels[(static_cast<std::size_t>(src.y + y % src.h) * image.width + src.x) *
+                              4];
+            std::uint8_t* to = &rgba[static_cast<std::size_t>(y) * width * 4];
+            for (int c = 0; c < columns; ++c)
+                std::copy(from, from + src.w * 4, to + static_cast<std::size_t>(c) * src.w * 4);
+        }
+        SDL_Texture* tiled =
+            SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!tiled)
+            return false;
+        converted.resize(rgba.size());
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4,
+                          textureFormat, converted.data(), width * 4);
+        SDL_UpdateTexture(tiled, nullptr, converted.data(), width * 4);
+        SDL_SetTextureBlendMode(tiled, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(tiled, SDL_ScaleModeNearest);
+        if (upload.tiled)
+            SDL_DestroyTexture(upload.tiled);
+        upload.tiled = tiled;
+        upload.tiledSource = src;
+        upload.tiledColumns = columns;
+        upload.tiledRows = rows;
+        return true;
+    }
+
+    // Fills the held rectangle except where the held copies cover it, band by band between
+    // the copies' top and bottom edges. Every edge is a whole pixel (software targets snap).
+    void fillUncovered() {
+        const SDL_FRect& f = heldFill;
+        const float fx1 = f.x + f.w;
+        const float fy1 = f.y + f.h;
+        bandEdges.clear();
+        bandEdges.push_back(f.y);
+        bandEdges.push_back(fy1);
+        for (const HeldCopy& copy : heldCopies) {
+            bandEdges.push_back(std::clamp(copy.target.y, f.y, fy1));
+            bandEdges.push_back(std::clamp(copy.target.y + copy.target.h, f.y, fy1));
+        }
+        std::sort(bandEdges.begin(), bandEdges.end());
+        bandEdges.erase(std::unique(bandEdges.begin(), bandEdges.end()), bandEdges.end());
+        for (std::size_t b = 0; b + 1 < bandEdges.size(); ++b) {
+            const float y0 = bandEdges[b];
+            const float y1 = bandEdges[b + 1];
+            spans.clear();
+            for (const HeldCopy& copy : heldCopies) {
+                const SDL_FRect& t = copy.target;
+                if (t.y <= y0 && t.y + t.h >= y1 && t.w > 0.0f)
+                    spans.emplace_back(t.x, t.x + t.w);
+            }
+            std::sort(spans.begin(), spans.end());
+            float cursor = f.x;
+            auto fillTo = [&](float x) {
+                if (x > cursor) {
+                    const SDL_FRect part{cursor, y0, x - cursor, y1 - y0};
+                    SDL_RenderFillRectF(renderer, &part);
+                }
+            };
+            for (const auto& [x0, x1] : spans) {
+                fillTo(std::min(x0, fx1));
+                cursor = std::max(cursor, x1);
+            }
+            fillTo(fx1);
+        }
+    }
+
     void applyClip() {
+        flushHeld();
         if (clips.empty()) {
             SDL_RenderSetClipRect(renderer, nullptr);
             bounds = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
@@ -494,13 +779,17 @@ void SdlRenderer::beginFrame(const View& view) {
     if (m.recording)
         m.recorded.clear();  // one frame's calls are kept
     m.clips.clear();
+    m.fillHeld = false;
+    m.clearHeld = false;
+    m.heldCopies.clear();
     m.applyClip();
-    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m.renderer);
+    m.clearHeld = true;
+    if (!m.pixelSavings || !m.software)
+        m.flushHeld();
 }
 
 void SdlRenderer::present() {
+    impl_->flushHeld();
     SDL_RenderPresent(impl_->renderer);
 }
 
@@ -508,6 +797,7 @@ bool SdlRenderer::readPixels(Image& out) const {
     const Impl& m = *impl_;
     if (m.width <= 0 || m.height <= 0)
         return false;
+    impl_->flushHeld();  // the frame is read as it will be shown
     out.width = m.width;
     out.height = m.height;
     out.pixels.resize(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height) * 4);
@@ -529,10 +819,8 @@ void SdlRenderer::fillRect(const AffineTransform& transform, Size size, Color4B 
     const PixelQuad q = m.toPixels(transform, Rect({0.0f, 0.0f}, size));
     if (!m.visible(q))
         return;
-    SDL_SetRenderDrawBlendMode(m.renderer,
-                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (Impl::axisAligned(q)) {
-        SDL_SetRenderDrawColor(m.renderer, color.r, color.g, color.b, color.a);
         // A huge backdrop reaching far past the output is cut to it before SDL sees it.
         const SDL_FRect full =
             m.uprightRect(q.origin.x, q.origin.y, q.origin.x + q.ex.x, q.origin.y + q.ey.y);
@@ -543,11 +831,21 @@ void SdlRenderer::fillRect(const AffineTransform& transform, Size size, Color4B 
         if (x1 <= x0 || y1 <= y0)
             return;
         const SDL_FRect target{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderFillRectF(m.renderer, &target);
+        if (m.canHoldFill(target, color)) {
+            m.holdFill(target, color);
+        } else {
+            m.flushHeld();
+            SDL_SetRenderDrawBlendMode(m.renderer, blend);
+            SDL_SetRenderDrawColor(m.renderer, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(m.renderer, &target);
+        }
         ++m.stats.drawCalls;
         m.record({Recorded::Kind::Fill, nullptr, {}, target, {}, 0.0, SDL_FLIP_NONE, color});
         return;
     }
+    m.flushHeld();
+    SDL_SetRenderDrawBlendMode(m.renderer, blend);
+    SDL_SetRenderDrawColor(m.renderer, color.r, color.g, color.b, color.a);
     const SDL_Color c{color.r, color.g, color.b, color.a};
     const SDL_FPoint o = q.origin;
     const SDL_Vertex corners[4] = {
@@ -627,6 +925,10 @@ void SdlRenderer::popClip() {
     m.applyClip();
 }
 
+void SdlRenderer::setPixelSavings(bool on) {
+    impl_->pixelSavings = on;
+}
+
 void SdlRenderer::setRecording(bool on) {
     impl_->recording = on;
     if (on)
@@ -639,7 +941,13 @@ std::size_t SdlRenderer::recordedCalls() const {
 
 void SdlRenderer::replayRecording() {
     Impl& m = *impl_;
+    m.flushHeld();
     SDL_Renderer* r = m.renderer;
+    // Every copy blended, as before opaque pictures skipped it: the floor of the frame as the
+    // plain calls draw it.
+    for (Upload* upload : m.registry->uploads)
+        if (upload->texture)
+            SDL_SetTextureBlendMode(upload->texture, SDL_BLENDMODE_BLEND);
     for (const Recorded& call : m.recorded) {
         switch (call.kind) {
             case Recorded::Kind::Fill:
@@ -667,9 +975,11 @@ void SdlRenderer::replayRecording() {
                 break;
         }
     }
-    // The textures' modulation no longer matches what the renderer remembers.
-    for (Upload* upload : m.registry->uploads)
+    // The textures' modulation and blending no longer match what the renderer remembers.
+    for (Upload* upload : m.registry->uploads) {
         upload->mod = Color4B{0, 0, 0, 0};
+        upload->blend = SDL_BLENDMODE_INVALID;
+    }
 }
 
 }  // namespace eng

@@ -66,6 +66,10 @@ class SdlRenderer final : public Renderer {
     bool readPixels(Image& out) const;
     const FrameStats& frameStats() const;
 
+    // Cheaper ways to the same pixels (on by default): opaque pictures at full opacity are
+    // copied without blending. Off, every picture blends, as the recorded baseline does.
+    void setPixelSavings(bool on);
+
     // --- Baseline for benchmarks ----------------------------------------------------------------
     // While recording, every copy, filled rectangle and clip of the frame is also noted in
     // output pixels (a frame's start forgets the previous one); after recording stops,

@@ -206,3 +206,33 @@ TEST_F(ArmaturePlaybackTest, DisplayBoundingBoxEnclosesWhatIsShown) {
     hero->getBone("body")->changeDisplay(-1, true);
     EXPECT_EQ(hero->getDisplayBoundingBox(), Rect(100, 50, 0, 0));
 }
+
+TEST_F(ArmaturePlaybackTest, PosingOnDemandShowsWhatEagerPosingWould) {
+    // Two heroes play the same script, one posed on demand; whatever is read or drawn agrees.
+    RefPtr<Armature> eager = addHero();
+    RefPtr<Armature> lazy = addHero();
+    ASSERT_TRUE(eager && lazy);
+    lazy->setPoseOnDemand(true);
+    auto bodyY = [](Armature& a) { return a.getBone("body")->getPositionY(); };
+    for (Armature* a : {eager.get(), lazy.get()})
+        a->play(0, 0, true);
+    stepFrames(5);
+    EXPECT_EQ(lazy->getDisplayBoundingBox(), eager->getDisplayBoundingBox());
+    stepFrames(7);
+    // A cross-fade starts from the pose reached, which the lazy hero applies only now.
+    for (Armature* a : {eager.get(), lazy.get()})
+        a->play(1, 0.2f, false);
+    stepFrames(4);
+    EXPECT_EQ(bodyY(*lazy), bodyY(*eager));
+    EXPECT_EQ(lazy->getBone("throw")->getDisplayIndex(),
+              eager->getBone("throw")->getDisplayIndex());
+    stepFrames(30);
+    std::vector<TexturedQuad> quads = draw();  // both drawn at the same place, so pairs agree
+    ASSERT_EQ(quads.size() % 2, 0u);
+    const std::size_t half = quads.size() / 2;
+    for (std::size_t i = 0; i < half; ++i) {
+        EXPECT_EQ(quads[i].source, quads[half + i].source);
+        EXPECT_EQ(corner(quads[i]), corner(quads[half + i]));
+    }
+    EXPECT_TRUE(lazy->isComplete());
+}

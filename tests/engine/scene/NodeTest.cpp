@@ -133,3 +133,30 @@ TEST_F(NodeTest, DrawOrderPutsLaterAndHigherNodesOnTop) {
     EXPECT_LT(a->getDrawOrder(), under->getDrawOrder());
     EXPECT_LT(under->getDrawOrder(), b->getDrawOrder());
 }
+
+TEST(NodeChildren, RemovalsAndArrivalsInAnyMixKeepDrawingOrder) {
+    // Removing leaves holes that later arrivals and lookups must never see; z-order changes
+    // re-sort the survivors.
+    RefPtr<Node> parent = Node::create();
+    std::vector<RefPtr<Node>> alive;
+    for (int i = 0; i < 12; ++i) {
+        alive.push_back(named(("n" + std::to_string(i)).c_str()));
+        parent->addChild(alive.back(), i % 3);
+    }
+    for (int i : {11, 0, 4, 5, 7, 8})
+        parent->removeChild(alive[static_cast<std::size_t>(i)]);
+    alive[3]->setLocalZOrder(-1);  // first now
+    parent->addChild(named("late"), 1);
+    parent->removeChild(alive[11]);  // already gone: nothing happens
+    EXPECT_EQ(parent->getChildrenCount(), 7u);
+    EXPECT_EQ(childNames(*parent),
+              (std::vector<std::string>{"n3", "n6", "n9", "n1", "n10", "late", "n2"}))
+        << "z -1: n3; z 0: n6 n9; z 1: n1 n10 late; z 2: n2";
+    EXPECT_EQ(parent->getChildByName("n9"), alive[9].get());
+    EXPECT_EQ(alive[4]->getParent(), nullptr);
+    // Removing the rest one by one, each found at once, down to none.
+    for (const auto& child : std::vector<RefPtr<Node>>(parent->getChildren()))
+        child->removeFromParent();
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_TRUE(parent->getChildren().empty());
+}

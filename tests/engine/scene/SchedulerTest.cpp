@@ -141,3 +141,23 @@ TEST_F(SchedulerTest, StoppedFrameLoopStepsNothing) {
     stepFrames(1);
     EXPECT_EQ(calls, 1);
 }
+
+TEST_F(SchedulerTest, RemovalsBetweenFramesKeepTheOrderOfTheRest) {
+    // Enough removals that the sweep between frames runs, and reuses entries for new callbacks.
+    std::vector<int> log;
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < 12; ++i) {
+        nodes.push_back(addTo(scene));
+        nodes.back()->schedule([&log, i](float) { log.push_back(i); }, "tick");
+    }
+    for (int i = 0; i < 12; i += 3) {
+        nodes[static_cast<std::size_t>(i)]->removeFromParent();
+        nodes[static_cast<std::size_t>(i) + 1]->unschedule("tick");
+    }
+    nodes[2]->schedule([&log](float) { log.push_back(102); }, "tick");  // replaced in place
+    auto late = addTo(scene);
+    late->schedule([&log](float) { log.push_back(99); }, "tick");
+    stepFrames(1);
+    EXPECT_EQ(log, (std::vector<int>{102, 5, 8, 11, 99}));
+    EXPECT_EQ(director->getScheduler().getScheduledCount(), 5u);
+}

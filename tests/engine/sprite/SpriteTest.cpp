@@ -1,5 +1,8 @@
 #include "engine/sprite/Sprite.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "../ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/sprite/SpriteBatch.h"
@@ -42,6 +45,30 @@ TEST_F(SpriteTest, BrokenPicturesAreReportedByNameAndYieldNothing) {
     EXPECT_TRUE(loggedAbout("fake.png: not a readable PNG"));
     EXPECT_FALSE(Sprite::create("img/missing.png"));
     EXPECT_TRUE(loggedAbout("img/missing.png: image not found"));
+}
+
+TEST_F(SpriteTest, PicturesAreDecodedWhenFirstDrawnAndABadBodyIsReportedThen) {
+    // A picture's size comes from its header; its pixels wait until someone asks for them.
+    const std::string whole = writePng("img/good.png", 12, 6);
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    writeFile("img/cut.png", bytes.substr(0, 40));  // the header survives, the pixels do not
+    RefPtr<Texture> good = TextureCache::getInstance().getTexture("img/good.png");
+    RefPtr<Texture> cut = TextureCache::getInstance().getTexture("img/cut.png");
+    ASSERT_TRUE(good && cut);
+    EXPECT_FALSE(good->isDecoded());
+    EXPECT_EQ(cut->getContentSize(), Size(12, 6));
+    EXPECT_TRUE(logLines.empty()) << "nothing is decoded yet";
+
+    EXPECT_EQ(good->getImage().pixels[(2 * 12 + 3) * 4 + 0], 3);
+    EXPECT_TRUE(good->isDecoded());
+    EXPECT_EQ(cut->getImage().pixels.size(), 12u * 6u * 4u) << "blank pixels of its size";
+    EXPECT_EQ(cut->getImage().pixels[0], 0);
+    EXPECT_TRUE(loggedAbout("cut.png: not a readable PNG"));
+    EXPECT_EQ(logLines.size(), 1u) << "reported once";
 }
 
 TEST_F(SpriteTest, AtlasFramesAreFoundByName) {

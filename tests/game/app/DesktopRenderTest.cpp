@@ -13,6 +13,7 @@
 #include "app/GameApplication.h"
 #include "battle/ArcherSprite.h"
 #include "battle/GameMap.h"
+#include "battle/SpriteManager.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -137,6 +138,20 @@ class DesktopRenderTest : public AppTest {
             << name << " " << drawn << " vs " << expected;
     }
 
+    // The design's own size, and stretched.
+    struct Output {
+        int w, h;
+    };
+    static constexpr Output kOutputs[] = {{960, 540}, {1200, 600}};
+
+    // A fresh game drawing into `output`, in a battle.
+    GameLayer* startBattleAt(Output output) {
+        resetGameSingletons();
+        eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
+        launch(output.w, output.h);
+        return startBattle();
+    }
+
     GameLayer* startBattle() {
         SceneManager::getInstance()->addLayer(GameLayer::createLayer(1).get());
         frames(2);
@@ -218,13 +233,9 @@ TEST_F(DesktopRenderTest, TheMainMenuShowsUnderTheLaunchGift) {
 }
 
 TEST_F(DesktopRenderTest, ABattleShowsItsFieldArcherAndControlsWhereTheyBelong) {
-    const struct { int w, h; } outputs[] = {{960, 540}, {1200, 600}};
-    for (const auto& output : outputs) {
+    for (const Output& output : kOutputs) {
         SCOPED_TRACE(std::to_string(output.w) + "x" + std::to_string(output.h));
-        resetGameSingletons();
-        eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
-        launch(output.w, output.h);
-        GameLayer* battle = startBattle();
+        GameLayer* battle = startBattleAt(output);
         ASSERT_NE(battle, nullptr);
 
         // Beyond the battlefield's lower-left corner the backdrop is orange.
@@ -276,6 +287,34 @@ TEST_F(DesktopRenderTest, ABattleShowsItsFieldArcherAndControlsWhereTheyBelong) 
             eng::Node* node = UIUtils::seekNodeByName(battle, name);
             ASSERT_NE(node, nullptr) << name;
             expectDrawnOver(node, name, pixelsOf(node), 6);
+        }
+    }
+}
+
+TEST_F(DesktopRenderTest, SavingPixelsDrawsTheVeryPixelsOfTheFullDrawing) {
+    // Two moments of a battle, one at the field's corner (backdrop, ground, controls) and one
+    // after the player walked in and the HUD changed, at the design's size and stretched: every
+    // pixel is the same either way.
+    for (const Output& output : kOutputs) {
+        SCOPED_TRACE(std::to_string(output.w) + "x" + std::to_string(output.h));
+        GameLayer* battle = startBattleAt(output);
+        ASSERT_NE(battle, nullptr);
+        for (int moment = 0; moment < 2; ++moment) {
+            if (moment == 1) {
+                ArcherSprite* me = SpriteManager::getInstance()->getPlayerArcher();
+                for (int i = 0; i < 90; ++i) {
+                    me->move(0.6f);
+                    frames(1);
+                }
+            }
+            offscreen->renderer().setPixelSavings(true);
+            const eng::Image saved = redraw();
+            offscreen->renderer().setPixelSavings(false);
+            const eng::Image full = redraw();
+            offscreen->renderer().setPixelSavings(true);
+            ASSERT_EQ(saved.pixels.size(), full.pixels.size());
+            EXPECT_TRUE(saved.pixels == full.pixels)
+                << "moment " << moment << ": " << changed(saved, full);
         }
     }
 }

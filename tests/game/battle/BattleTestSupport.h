@@ -37,7 +37,7 @@ namespace vantorel {
 struct SpriteManagerTestAccess {
     static void setObstacles(SpriteManager& registry,
                              std::vector<eng::RefPtr<ZhangaiRect>> obstacles) {
-        registry.zhangaiRects_ = std::move(obstacles);
+        registry.setObstacles(std::move(obstacles));
     }
     // Unfiles every pellet; they stay on the map but no archer can eat them any more.
     static void clearFood(SpriteManager& registry) {

@@ -4,9 +4,11 @@
 
 #include <bit>
 #include <cstdint>
+#include <map>
 #include <numbers>
-#include <set>
 
+#include "battle/MatchStateHash.h"
+#include "battle/OBBRect.h"
 #include "tests/game/battle/BattleTestSupport.h"
 
 namespace vantorel {
@@ -41,9 +43,12 @@ class MatchSimulationTest : public test::BattleTest {
     }
 
     // Starts a new match in a fresh engine, as a new run of the game would.
-    void restart(long seed) {
+    // Without the spatial shortcuts every obstacle test walks the whole list (spawning
+    // included) and every arrow tests every archer.
+    void restart(long seed, bool shortcuts = true) {
         endMatch();
         restartGame();
+        SpriteManager::getInstance()->setSpatialShortcuts(shortcuts);
         startMatch(seed);
     }
 
@@ -113,8 +118,10 @@ TEST_F(MatchSimulationTest, AMinuteOfPlay) {
         watch[i].lastHp = archer(i)->getHp();
     }
 
-    std::set<BulletSprite*> seenArrows;
-    std::vector<eng::RefPtr<BulletSprite>> keepArrows;  // so no address is reused
+    // The registry flies faded arrows again: an arrow is new when it was not on the map in the
+    // last frame, or was fading then and flies now.
+    std::map<BulletSprite*, bool> lastFrameArrows;  // arrow -> it was fading
+    std::map<BulletSprite*, bool> thisFrameArrows;
     int computerArrows = 0;
     int pelletCountErrors = 0;
     int outOfField = 0, insideObstacle = 0, cornerCuts = 0;
@@ -159,10 +166,12 @@ TEST_F(MatchSimulationTest, AMinuteOfPlay) {
         }
         director->drawFrame(kDt);
 
+        thisFrameArrows.clear();
         for (BulletSprite* arrow : arrowsOnMap()) {
-            if (!seenArrows.insert(arrow).second)
+            thisFrameArrows[arrow] = arrow->getIsDead();
+            const auto last = lastFrameArrows.find(arrow);
+            if (last != lastFrameArrows.end() && !(last->second && !arrow->getIsDead()))
                 continue;
-            keepArrows.emplace_back(arrow);
             const int shooter = arrow->getArcherId();
             if (shooter > 0) {
                 ++computerArrows;
@@ -171,6 +180,7 @@ TEST_F(MatchSimulationTest, AMinuteOfPlay) {
                 ++playerArrowsAfterProps;
             }
         }
+        lastFrameArrows.swap(thisFrameArrows);
 
         if (registry->getFoodCount() != 280)
             ++pelletCountErrors;
@@ -286,6 +296,47 @@ TEST_F(MatchSimulationTest, ASeedReplaysTheMatch) {
     restart(4321);
     runFrames(kFrames);
     EXPECT_NE(worldHash(), first);
+}
+
+TEST_F(MatchSimulationTest, TheSpatialShortcutsPlayTheSameMatchesAsTheFullWalk) {
+    // Twenty seeds, ten seconds each (the player armed, so arrows fly thick), hashed at every
+    // frame; the full walk's runs also count what the grid must get right.
+    constexpr int kSeeds = 20;
+    constexpr int kFrames = 600;
+    int arrowsOnObstacles = 0;
+    int archersHit = 0;
+    for (long seed = 1; seed <= kSeeds; ++seed) {
+        std::vector<std::uint64_t> hashes[2];
+        for (bool grid : {false, true}) {
+            restart(seed * 7919, grid);
+            for (int prop : {13, 11, 9})
+                registry->getProp(prop);
+            std::vector<std::uint64_t>& run = hashes[grid ? 1 : 0];
+            for (int frame = 0; frame < kFrames; ++frame) {
+                drivePlayer(frame);
+                std::vector<float> hearts;
+                for (const auto& a : registry->getArchers())
+                    hearts.push_back(a->getHp());
+                director->drawFrame(kDt);
+                run.push_back(hashMatchState(static_cast<float>(frame) * kDt));
+                if (grid)
+                    continue;
+                for (std::size_t i = 0; i < hearts.size(); ++i)
+                    archersHit += registry->getArchers()[i]->getHp() < hearts[i];
+                for (BulletSprite* arrow : arrowsOnMap()) {
+                    const OBBRect shape = arrow->getOBBRect();
+                    for (const auto& obstacle : registry->getZhangaiRects())
+                        if (!arrow->getIsDead() && shape.overlaps(obstacle->getRealRect())) {
+                            ++arrowsOnObstacles;
+                            break;
+                        }
+                }
+            }
+        }
+        ASSERT_EQ(hashes[0], hashes[1]) << "seed " << seed * 7919;
+    }
+    EXPECT_GT(arrowsOnObstacles, 0) << "no arrow reached an obstacle: the test proves little";
+    EXPECT_GT(archersHit, 0) << "no archer was hit: the test proves little";
 }
 
 }  // namespace
