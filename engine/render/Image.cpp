@@ -73,7 +73,11 @@ bool decodeImage(std::span<const std::uint8_t> bytes, Image& out, std::string& e
 }
 
 bool readPngSize(std::span<const std::uint8_t> bytes, int& width, int& height) {
-    if (bytes.size() < 24 || !std::equal(kPngSignature, kPngSignature + 8, bytes.begin()) ||
+    // A file cut short or with a lying chunk is left to decodeImage, which says what is wrong;
+    // walking the chunks costs nothing next to inflating them.
+    std::string unused;
+    if (!pngIsSane(bytes, unused) || bytes.size() < 24 ||
+        !std::equal(kPngSignature, kPngSignature + 8, bytes.begin()) ||
         std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
         return false;
     const std::uint32_t w = bigEndian(bytes, 16);

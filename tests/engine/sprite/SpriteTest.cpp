@@ -55,7 +55,12 @@ TEST_F(SpriteTest, PicturesAreDecodedWhenFirstDrawnAndABadBodyIsReportedThen) {
         std::ifstream in(whole, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    writeFile("img/cut.png", bytes.substr(0, 40));  // the header survives, the pixels do not
+    // The chunks stand as they were, so the header and the file's shape pass; the compressed
+    // pixels inside the first data chunk do not. (A file cut short is refused at once.)
+    std::string spoiled = bytes;
+    for (std::size_t i = 8 + 25 + 8; i < 8 + 25 + 8 + 4 && i < spoiled.size(); ++i)
+        spoiled[i] = static_cast<char>(~spoiled[i]);
+    writeFile("img/cut.png", spoiled);
     RefPtr<Texture> good = TextureCache::getInstance().getTexture("img/good.png");
     RefPtr<Texture> cut = TextureCache::getInstance().getTexture("img/cut.png");
     ASSERT_TRUE(good && cut);
