@@ -21,11 +21,11 @@
 #include "engine/app/Director.h"
 #include "engine/app/StepObserver.h"
 #include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/backends/sdl/OffscreenStepDrawer.h"
 #include "engine/backends/sdl/SdlDesktop.h"
 #include "engine/backends/sdl/SdlFontRasterizer.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/backends/sdl/SdlNoise.h"
-#include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 
 namespace {
@@ -77,24 +77,8 @@ class QuitWhen : public eng::StepObserver {
 // --draw-offscreen: every frame of a headless replay also drawn by the software renderer, so
 // that a check can tell whether drawing changes anything the game decides.
 void attachOffscreenRenderer(eng::HeadlessRunner& runner) {
-    class DrawEveryStep : public eng::StepObserver {
-      public:
-        DrawEveryStep() : offscreen_(960, 540) {
-            eng::Director::getInstance()->setRenderer(&offscreen_.renderer());
-        }
-        ~DrawEveryStep() override {
-            if (eng::Director* director = eng::Director::getInstanceIfExists())
-                director->setRenderer(nullptr);
-        }
-        void beforeStep(std::uint64_t) override {
-            offscreen_.renderer().beginFrame(*eng::Director::getInstance()->getView());
-        }
-
-      private:
-        eng::SdlOffscreen offscreen_;
-    };
-    static std::unique_ptr<DrawEveryStep> drawing;
-    drawing = std::make_unique<DrawEveryStep>();
+    static std::unique_ptr<eng::OffscreenStepDrawer> drawing;
+    drawing = std::make_unique<eng::OffscreenStepDrawer>();
     runner.addStepObserver(drawing.get());
 }
 

@@ -11,33 +11,11 @@
 #include "engine/app/Director.h"
 #include "engine/app/StepObserver.h"
 #include "engine/backends/headless/HeadlessRunner.h"
-#include "engine/backends/sdl/SdlOffscreen.h"
-#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/OffscreenStepDrawer.h"
 #include "tests/game/app/AppTestSupport.h"
 
 namespace vantorel::test {
 namespace {
-
-// Draws the scene before every step, as --draw-offscreen does, and counts what it drew.
-class DrawEveryStep : public eng::StepObserver {
-  public:
-    DrawEveryStep() : offscreen_(960, 540) {
-        eng::Director::getInstance()->setRenderer(&offscreen_.renderer());
-    }
-    ~DrawEveryStep() override {
-        if (eng::Director* director = eng::Director::getInstanceIfExists())
-            director->setRenderer(nullptr);
-    }
-    void beforeStep(std::uint64_t) override {
-        quadsDrawn_ += offscreen_.renderer().frameStats().quadsDrawn;
-        offscreen_.renderer().beginFrame(*eng::Director::getInstance()->getView());
-    }
-    std::size_t quadsDrawn() const { return quadsDrawn_; }
-
-  private:
-    eng::SdlOffscreen offscreen_;
-    std::size_t quadsDrawn_ = 0;
-};
 
 using DrawnReplayTest = AppTest;
 
@@ -52,11 +30,11 @@ TEST_F(DrawnReplayTest, DrawingEveryFrameChangesNoStateHashOfAHeadlessMatch) {
 
     resetGameSingletons();
     eng::FileUtils::getInstance().setContentRoot(VANTOREL_CONTENT_DIR);
-    std::unique_ptr<DrawEveryStep> drawing;
+    std::unique_ptr<eng::OffscreenStepDrawer> drawing;
     out.str("");
     const int status = runProgram({"--replay", recording, "--draw-offscreen"}, out, err, nullptr,
                                   [&drawing](eng::HeadlessRunner& runner) {
-                                      drawing = std::make_unique<DrawEveryStep>();
+                                      drawing = std::make_unique<eng::OffscreenStepDrawer>();
                                       runner.addStepObserver(drawing.get());
                                   });
     EXPECT_EQ(status, 0) << out.str() << err.str();
