@@ -55,7 +55,7 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" env -u VANTOREL_CON
     VANTOREL_PROFILE_DIR="$work/profile" "$prefix/bin/vantorel" --frames 30 \
     >"$work/window.out" 2>"$work/window.err" ||
     { cat "$work/window.err" >&2; fail "the installed game did not run in a window"; }
-if grep -Ev '^[WE]/' "$work/window.err" >&2; then
+if grep -Ev '^([WE]/|vantorel: )' "$work/window.err" >&2; then
     fail "lines other than warnings and errors in a window"
 fi
 

@@ -1,5 +1,7 @@
 #include "app/DesktopLog.h"
 
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace vantorel {
@@ -30,11 +32,21 @@ bool shows(LogLevel level, eng::LogPriority priority) {
 }
 
 void installDesktopLog(LogLevel level) {
-    eng::setLogSink(
-        [level](eng::LogPriority priority, std::string_view tag, std::string_view text) {
-            if (shows(level, priority))
-                eng::writeToPlatformLog(priority, tag, text);
-        });
+    eng::setLogSink([level](eng::LogPriority priority, std::string_view tag,
+                            std::string_view text) {
+        if (!shows(level, priority))
+            return;
+        // A broken content file is the player's or the modder's to mend: said as a program
+        // says it, "vantorel: PATH:LINE:COL: what is wrong", unless everything is shown.
+        if (tag == "content" && priority >= eng::LogPriority::Warn && level != LogLevel::Verbose) {
+            std::string line = "vantorel: ";
+            line += text;
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            return;
+        }
+        eng::writeToPlatformLog(priority, tag, text);
+    });
 }
 
 }  // namespace vantorel

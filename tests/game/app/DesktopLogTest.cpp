@@ -32,17 +32,22 @@ TEST(DesktopLogTest, TheOptionsWinOverTheEnvironmentWhichWinsOverTheDefault) {
 
 TEST(DesktopLogTest, TheSinkWritesTheLinesItsLevelShowsToStderr) {
     for (const auto& [level, expected] :
-         {std::pair{LogLevel::Normal, "W/audio: no device\nE/vantorel: 解析出现错误\n"},
-          std::pair{LogLevel::Quiet, "E/vantorel: 解析出现错误\n"},
+         {std::pair{LogLevel::Normal,
+                    "W/audio: no device\nE/vantorel: 解析出现错误\n"
+                    "vantorel: ui/a.plist:3:7: not a property list\n"},
+          std::pair{LogLevel::Quiet,
+                    "E/vantorel: 解析出现错误\nvantorel: ui/a.plist:3:7: not a property list\n"},
           std::pair{LogLevel::Verbose,
                     "D/main: vantorel_main\nI/render: ready\n"
-                    "W/audio: no device\nE/vantorel: 解析出现错误\n"}}) {
+                    "W/audio: no device\nE/vantorel: 解析出现错误\n"
+                    "E/content: ui/a.plist:3:7: not a property list\n"}}) {
         installDesktopLog(level);
         testing::internal::CaptureStderr();
         eng::logMessage(LogPriority::Debug, "main", "vantorel_main");
         eng::logMessage(LogPriority::Info, "render", "ready");
         eng::logMessage(LogPriority::Warn, "audio", "no device");
         eng::logMessage(LogPriority::Error, "vantorel", "解析出现错误");
+        eng::logMessage(LogPriority::Error, "content", "ui/a.plist:3:7: not a property list");
         const std::string written = testing::internal::GetCapturedStderr();
         eng::setLogSink(nullptr);
         EXPECT_EQ(written, expected);
