@@ -588,25 +588,25 @@ struct SdlRenderer::Impl {
             return false;
         columns = std::max(columns, upload.tiledColumns);
         rows = std::max(rows, upload.tiledRows);
-        const int width = src.w * columns;
-        const int height = src.h * rows;
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-        for (int y = 0; y < height; ++y) {
+        const int tiledWidth = src.w * columns;
+        const int tiledHeight = src.h * rows;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(tiledWidth) * tiledHeight * 4);
+        for (int y = 0; y < tiledHeight; ++y) {
             const std::uint8_t* from =
                 &image.pixels[(static_cast<std::size_t>(src.y + y % src.h) * image.width + src.x) *
                               4];
-            std::uint8_t* to = &rgba[static_cast<std::size_t>(y) * width * 4];
+            std::uint8_t* to = &rgba[static_cast<std::size_t>(y) * tiledWidth * 4];
             for (int c = 0; c < columns; ++c)
                 std::copy(from, from + src.w * 4, to + static_cast<std::size_t>(c) * src.w * 4);
         }
-        SDL_Texture* tiled =
-            SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_Texture* tiled = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC,
+                                               tiledWidth, tiledHeight);
         if (!tiled)
             return false;
         converted.resize(rgba.size());
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4,
-                          textureFormat, converted.data(), width * 4);
-        SDL_UpdateTexture(tiled, nullptr, converted.data(), width * 4);
+        SDL_ConvertPixels(tiledWidth, tiledHeight, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                          tiledWidth * 4, textureFormat, converted.data(), tiledWidth * 4);
+        SDL_UpdateTexture(tiled, nullptr, converted.data(), tiledWidth * 4);
         SDL_SetTextureBlendMode(tiled, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(tiled, SDL_ScaleModeNearest);
         if (upload.tiled)
