@@ -75,7 +75,7 @@ void AutoplayBot::beforeStep(std::uint64_t) {
         onGift();
         return;
     }
-    if (auto* game = dynamic_cast<GameLayer*>(touch::layer("GameLayer"))) {
+    if (GameLayer* game = touch::battleScreen()) {
         onBattle(*game);
         return;
     }

@@ -56,10 +56,6 @@ class Progress {
     int lastMinute_ = -1;
 };
 
-GameLayer* battleScreen() {
-    return dynamic_cast<GameLayer*>(screen_touch::layer("GameLayer"));
-}
-
 }  // namespace
 
 int runAutoplayHeadless(const LaunchOptions& options, std::ostream& out, std::ostream& err,
@@ -112,7 +108,7 @@ int runAutoplayHeadless(const LaunchOptions& options, std::ostream& out, std::os
             reported = run.matchesReported();
             progress.clear();
         }
-        progress.step(reported + 1, battleScreen());
+        progress.step(reported + 1, screen_touch::battleScreen());
     }
     progress.clear();
     runner.removeStepObserver(&run.observer());

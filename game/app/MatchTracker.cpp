@@ -11,7 +11,7 @@ MatchTracker::MatchTracker(Report report) : report_(std::move(report)) {}
 MatchTracker::~MatchTracker() = default;
 
 void MatchTracker::afterStep(std::uint64_t) {
-    auto* game = dynamic_cast<GameLayer*>(screen_touch::layer("GameLayer"));
+    GameLayer* game = screen_touch::battleScreen();
     if (game != current_.get() && game != finished_.get()) {
         current_ = game;
         if (game) {

@@ -140,7 +140,6 @@ std::optional<Recording> readRecording(const std::string& path, const std::strin
     std::string line;
     int lineNumber = 0;
     bool ended = false;
-    std::uint64_t lastFrame = 0;
     auto fail = [&](const std::string& what) {
         error = path + ":" + std::to_string(lineNumber) + ": " + what;
         return std::nullopt;
@@ -196,9 +195,9 @@ std::optional<Recording> readRecording(const std::string& path, const std::strin
             ReplayEvent e;
             if (rest.empty() || !parse(rest[0], e.frame))
                 return fail("an event needs its frame number");
-            if (e.frame < lastFrame || e.frame != rec.hashes.size())
+            // Events come between the hash lines of the steps they precede.
+            if (e.frame != rec.hashes.size())
                 return fail("event for frame " + rest[0] + " out of order");
-            lastFrame = e.frame;
             if (tag == "t") {
                 const std::string_view phases = "bmec";
                 const std::size_t phase = rest.size() == 5 && rest[1].size() == 1

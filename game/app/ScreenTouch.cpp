@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 #include "platform/UIUtils.h"
+#include "screens/GameLayer.h"
 
 namespace vantorel::screen_touch {
 
@@ -18,6 +19,10 @@ eng::InputDispatcher& input() {
 eng::Node* layer(const std::string& layerName) {
     MainScene* root = MainScene::getRootScene();
     return root ? root->getChildByName(layerName) : nullptr;
+}
+
+GameLayer* battleScreen() {
+    return dynamic_cast<GameLayer*>(layer("GameLayer"));
 }
 
 eng::Node* find(eng::Node* root, const std::string& name) {

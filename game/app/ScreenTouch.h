@@ -11,6 +11,8 @@ class Node;
 
 namespace vantorel {
 
+class GameLayer;
+
 // Touching the screens as a finger does, for code that plays the game (the autoplay bot): find
 // a node of a layer by the names the screens use, tell whether a finger there would reach it,
 // and press it through the engine's input, the same path a real touch takes.
@@ -18,6 +20,8 @@ namespace screen_touch {
 
 // The root scene's layer with this name, or null.
 eng::Node* layer(const std::string& layerName);
+// The battle screen on show, or null.
+GameLayer* battleScreen();
 // The first node called `name` anywhere under `root`, or null.
 eng::Node* find(eng::Node* root, const std::string& name);
 // The node and every ancestor are visible and part of the running scene.

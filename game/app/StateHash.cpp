@@ -7,7 +7,7 @@
 namespace vantorel {
 
 std::uint64_t currentStateHash() {
-    const auto* game = dynamic_cast<const GameLayer*>(screen_touch::layer("GameLayer"));
+    const GameLayer* game = screen_touch::battleScreen();
     return game ? hashMatchState(game->getRemainingTime()) : 0;
 }
 
