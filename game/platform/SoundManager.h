@@ -1,19 +1,16 @@
 #pragma once
 
 #include <memory>
+#include "engine/base/Singleton.h"
 
 namespace vantorel {
 
 // The game's sound: one looping background track and the button click, both silenced by the
 // profile's single music switch. Plays through whatever eng audio engine is installed.
-class SoundManager {
+class SoundManager : public eng::Singleton<SoundManager> {
   public:
     // Created on first use with both the music and the effects volume at 0.5.
-    static SoundManager& getInstance();
-    // Drops the singleton so that the next getInstance() starts over (tests).
-    static void destroyInstance();
-    // True while an instance exists (the teardown's test asks).
-    static bool hasInstance();
+    static SoundManager& getInstance() { return instance(); }
 
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -30,14 +27,13 @@ class SoundManager {
     void playBtnClickAudio();
 
   private:
+    friend eng::Singleton<SoundManager>;
     SoundManager();
 
     // Set once a track was asked for with the switch on; never cleared, so later switches
     // resume rather than restart.
     bool musicStarted_ = false;
     int currentTrack_ = 0;  // 0: none asked for yet
-
-    static std::unique_ptr<SoundManager>& instanceSlot();
 };
 
 }  // namespace vantorel
