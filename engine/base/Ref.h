@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace eng {
@@ -51,9 +52,10 @@ class RefPtr {
     }
     RefPtr(const RefPtr& o) : RefPtr(o.ptr_) {}
     RefPtr(RefPtr&& o) noexcept : ptr_(std::exchange(o.ptr_, nullptr)) {}
-    template <class U>
+    // Up the class tree only.
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
-    template <class U>
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     RefPtr(RefPtr<U>&& o) noexcept : ptr_(o.detach()) {}
     ~RefPtr() {
         if (ptr_)
