@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/CommandLine.h"
-#include "app/ReplayFile.h"
+#include "app/LaunchOptions.h"
 #include "fuzz/FuzzSupport.h"
+#include "replay/ReplayFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz::inputFolder() + "/" + fuzz::useInput("fuzz.rec", data, size);

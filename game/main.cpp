@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
 #include "app/ContentLocation.h"
-#include "app/DesktopControls.h"
-#include "app/DesktopFocus.h"
-#include "app/DesktopLog.h"
-#include "app/DesktopTrace.h"
 #include "app/GameApplication.h"
-#include "app/MatchRuns.h"
+#include "app/GameStart.h"
+#include "cli/CommandLine.h"
+#include "cli/Program.h"
+#include "desktop/DesktopControls.h"
+#include "desktop/DesktopFocus.h"
+#include "desktop/DesktopLog.h"
+#include "desktop/DesktopTrace.h"
 #include "engine/app/Director.h"
 #include "engine/app/StepObserver.h"
 #include "engine/backends/headless/HeadlessRunner.h"
@@ -27,6 +28,7 @@
 #include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/backends/sdl/SdlNoise.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "runs/MatchRuns.h"
 
 namespace {
 std::atomic<bool> gStop{false};

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "app/GameStart.h"
 #include "app/GameTeardown.h"
 #include "app/MainScene.h"
 #include "app/SceneManager.h"

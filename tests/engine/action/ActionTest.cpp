@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../ContentFixture.h"
+#include "tests/engine/ContentFixture.h"
 #include "engine/animation/AnimationRegistry.h"
 #include "engine/animation/Armature.h"
 #include "engine/render/RecordingRenderer.h"

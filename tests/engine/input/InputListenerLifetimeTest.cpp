@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 #include "InputTestSupport.h"
 #include "engine/input/InputDispatcher.h"
 #include "tests/support/AllocationCounter.h"

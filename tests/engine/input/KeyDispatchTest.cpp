@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 #include "InputTestSupport.h"
 #include "engine/input/InputDispatcher.h"
 

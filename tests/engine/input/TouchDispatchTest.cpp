@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 #include "InputTestSupport.h"
 
 using namespace eng;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "../ContentFixture.h"
+#include "tests/engine/ContentFixture.h"
 #include "engine/platform/Random.h"
 #include "engine/render/RecordingRenderer.h"
 #include "tests/support/AllocationCounter.h"

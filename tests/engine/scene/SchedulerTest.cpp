@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 

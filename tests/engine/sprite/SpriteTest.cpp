@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "../ContentFixture.h"
+#include "tests/engine/ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/sprite/SpriteBatch.h"
 

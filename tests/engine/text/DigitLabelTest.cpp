@@ -1,6 +1,6 @@
 #include "engine/text/DigitLabel.h"
 
-#include "../ContentFixture.h"
+#include "tests/engine/ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
 
 using namespace eng;

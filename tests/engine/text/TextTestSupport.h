@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "../ContentFixture.h"
+#include "tests/engine/ContentFixture.h"
 #include "engine/text/FontRasterizer.h"
 
 namespace text_test {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../ContentFixture.h"
+#include "tests/engine/ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
 #include "tests/engine/tilemap/TileEncoding.h"
 

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <typeinfo>
 
-#include "../ContentFixture.h"
-#include "../input/InputTestSupport.h"
+#include "tests/engine/ContentFixture.h"
+#include "tests/engine/input/InputTestSupport.h"
 #include "UiTestSupport.h"
 #include "engine/scene/Layer.h"
 #include "engine/sprite/Sprite.h"

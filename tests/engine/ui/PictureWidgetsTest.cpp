@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "../ContentFixture.h"
+#include "tests/engine/ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
-#include "../ContentFixture.h"
-#include "../input/InputTestSupport.h"
+#include "tests/engine/ContentFixture.h"
+#include "tests/engine/input/InputTestSupport.h"
 #include "UiTestSupport.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/ui/ImageView.h"

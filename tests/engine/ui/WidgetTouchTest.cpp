@@ -1,5 +1,5 @@
-#include "../ContentFixture.h"
-#include "../input/InputTestSupport.h"
+#include "tests/engine/ContentFixture.h"
+#include "tests/engine/input/InputTestSupport.h"
 #include "UiTestSupport.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/ui/Button.h"

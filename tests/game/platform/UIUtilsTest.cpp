@@ -81,6 +81,8 @@ TEST(UIUtilsTest, RotateByPointTurnsCounterClockwiseAboutTheCentre) {
         {{3, 1}, {1, 1}, kPi, {-1, 1}},
         {{100, 200}, {90, 200}, -kPi / 2, {90, 190}},
         {{7, -2}, {7, -2}, 1.3f, {7, -2}},
+        {{2, 1}, {1, 1}, kPi / 2, {1, 2}},
+        {{2, 1}, {1, 1}, -kPi / 2, {1, 0}},
         {{12, 34}, {5, 5}, kTwoPi, {12, 34}},
     };
     for (const PointCase& c : cases) {

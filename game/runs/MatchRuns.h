@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/LaunchOptions.h"
+#include "replay/ReplayFile.h"
+
+#include "engine/app/StepObserver.h"
+
+namespace vantorel {
+
+class AutoplaySession;
+class GameApplication;
+class InputRecorder;
+class Replayer;
+class TemporaryProfile;
+
+// What a run of matches needs around the game, the same headless and in a window: with
+// --autoplay a profile (a temporary one unless --profile), the JSON file and the session that
+// plays and reports the matches; with --record the recording (of the bot's play or of a
+// player's); a seed (the time unless --seed). Prepare, start the game, attach observer() to
+// the runner, step until isDone() (never, without autoplay), then finish().
+class MatchRun {
+  public:
+    MatchRun();
+    ~MatchRun();
+
+    // False, with the reason, when a file cannot be made.
+    bool prepare(const LaunchOptions& options, std::ostream& out, std::string& error);
+    // Starts the game through its start hook, then opens the recording; null, with the reason,
+    // when the recording cannot be written.
+    GameApplication* startGame(std::string& error);
+    // What to attach to the runner (the bot, the recorder, or both); valid after startGame.
+    eng::StepObserver& observer();
+    bool isDone() const;
+    int matchesStarted() const;
+    int matchesReported() const;
+    int matchesAsked() const { return matches_; }
+    // Called by a loop that sees a match begin: the engine objects alive then go into that
+    // match's JSON line, for long runs that look for leaks.
+    void matchBegan();
+    // Closes the recording; returns `status`, or 1 when the recording could not be completed.
+    int finish(int status, std::ostream& err);
+
+  private:
+    LaunchOptions options_;
+    int matches_ = 1;
+    std::unique_ptr<TemporaryProfile> temporary_;
+    std::optional<std::string> profileBytes_;
+    std::ofstream json_;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<AutoplaySession> session_;
+    eng::StepObserver idle_;  // what a run with nothing to do around the steps attaches
+    std::ostream* out_ = nullptr;
+    std::size_t liveAtStart_ = 0;
+};
+
+// A recording played back from the start it records (seed, language, profile in a temporary
+// folder), headless or in a window: prepare, start the game, attach observer(), step until
+// isFinished(), then report().
+class ReplayRun {
+  public:
+    ReplayRun();
+    ~ReplayRun();
+
+    bool prepare(const LaunchOptions& options, std::string& error);
+    GameApplication* startGame();
+    // Made at the first call, which must come after the launch: its steps count from there.
+    eng::StepObserver& observer();
+    bool isFinished() const;
+    // 0 when every recorded step was played with its hash, else 1 with the reason on `err`.
+    int report(std::ostream& out, std::ostream& err) const;
+
+  private:
+    LaunchOptions options_;
+    std::optional<Recording> recording_;
+    std::unique_ptr<TemporaryProfile> temporary_;
+    std::unique_ptr<Replayer> replayer_;
+};
+
+}  // namespace vantorel

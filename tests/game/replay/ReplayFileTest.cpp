@@ -1,0 +1,125 @@
+// Recordings: what is written comes back bit for bit, and a file that is not a whole
+// recording of this version is refused with the line that is wrong.
+#include "replay/ReplayFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/engine/platform/PlatformTestSupport.h"
+
+namespace vantorel::test {
+namespace {
+
+Recording sample() {
+    Recording r;
+    r.program = "9.9.9";
+    r.seed = -42;
+    r.language = "zh";
+    // Any bytes at all, a NUL and a line break included.
+    static constexpr char kProfile[] = "{\"name\":\"\xe5\xb0\x8f\"}\n\0x";
+    r.profile = std::string(kProfile, sizeof kProfile - 1);
+    r.note = "autoplay matches 2";
+    return r;
+}
+
+class ReplayFileTest : public ::testing::Test {
+  protected:
+    std::string path(const std::string& name) { return tmp / name; }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(path(name), std::ios::binary) << text;
+        return path(name);
+    }
+    eng::test::TempDir tmp;
+};
+
+TEST_F(ReplayFileTest, WhatIsWrittenIsReadBackExactly) {
+    RecordingWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.open(path("a.rec"), sample(), error)) << error;
+    ReplayEvent touch;
+    touch.kind = ReplayEvent::Kind::Touch;
+    touch.phase = eng::TouchPhase::Moved;
+    touch.id = 501;
+    touch.at = {182.426407f, 1.0f / 3.0f};
+    ReplayEvent key;
+    key.kind = ReplayEvent::Kind::Key;
+    key.frame = 1;
+    key.key = eng::KeyCode::Back;
+    key.pressed = true;
+    ReplayEvent seed;
+    seed.kind = ReplayEvent::Kind::Seed;
+    seed.frame = 2;
+    seed.seed = 1234567;
+    ReplayEvent cancel;
+    cancel.kind = ReplayEvent::Kind::CancelAllTouches;
+    cancel.frame = 2;
+    writer.event(touch);
+    writer.hash(0x0123456789abcdefull);
+    writer.event(key);
+    writer.hash(0);
+    writer.event(seed);
+    writer.event(cancel);
+    writer.hash(0xffffffffffffffffull);
+    ASSERT_TRUE(writer.finish(error)) << error;
+
+    const std::optional<Recording> back = readRecording(path("a.rec"), "9.9.9", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->seed, -42);
+    EXPECT_EQ(back->language, "zh");
+    EXPECT_EQ(back->profile, sample().profile);
+    EXPECT_EQ(back->note, "autoplay matches 2");
+    EXPECT_EQ(back->frames, 3u);
+    EXPECT_EQ(back->hashes,
+              (std::vector<std::uint64_t>{0x0123456789abcdefull, 0, 0xffffffffffffffffull}));
+    ASSERT_EQ(back->events.size(), 4u);
+    EXPECT_EQ(back->events[0].phase, eng::TouchPhase::Moved);
+    EXPECT_EQ(back->events[0].id, 501);
+    EXPECT_EQ(back->events[0].at.x, touch.at.x) << "floats come back bit for bit";
+    EXPECT_EQ(back->events[0].at.y, touch.at.y);
+    EXPECT_EQ(back->events[1].key, eng::KeyCode::Back);
+    EXPECT_TRUE(back->events[1].pressed);
+    EXPECT_EQ(back->events[2].seed, 1234567);
+    EXPECT_EQ(back->events[3].kind, ReplayEvent::Kind::CancelAllTouches);
+}
+
+TEST_F(ReplayFileTest, AnythingButAWholeRecordingOfThisVersionIsRefusedWithItsLine) {
+    const std::string head = "vantorel-replay 1\nprogram 1.0\nseed 7\nlang en\nprofile -\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty", "", "empty"},
+        {"other file", "hello\n", ":1: not a vantorel recording"},
+        {"newer format", "vantorel-replay 2\n", "format 2"},
+        {"other version", "vantorel-replay 1\nprogram 0.9\n", ":2: recorded by vantorel 0.9"},
+        {"cut short", head + "h 0000000000000001\n", "before its end line"},
+        {"bad hash", head + "h xyz\nend 1 0\n", ":6: a hash"},
+        {"end disagrees", head + "h 0000000000000001\nend 1 0000000000000002\n", ":7: the end"},
+        {"event late", head + "h 0000000000000001\nt 0 b 1 2 3\n", ":7: event for frame 0"},
+        {"bad touch", head + "t 0 q 1 2 3\n", ":6: a touch"},
+        {"nan touch", head + "t 0 b 1 nan 3\n", ":6: a touch"},
+        {"bad key", head + "k 0 9999 p\n", ":6: a key"},
+        {"bad profile", "vantorel-replay 1\nprogram 1.0\nprofile 4x\n", ":3: the profile"},
+        {"after end", head + "end 0 0\nh 0000000000000000\n", ":7: lines after the end"},
+        {"unknown", head + "zap\n", ":6: unknown line 'zap'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::string file = write("bad.rec", c.text);
+        EXPECT_FALSE(readRecording(file, "1.0", error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.rfind(file, 0), 0u) << "names the file: " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(readRecording(path("missing.rec"), "1.0", error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace vantorel::test
