@@ -67,8 +67,7 @@ class SdlRenderer final : public Renderer {
     const FrameStats& frameStats() const;
 
     // Cheaper ways to the same pixels (on by default): opaque pictures at full opacity are
-    // copied without blending. Off, every picture blends, as the
-    // benchmark's baseline frame does.
+    // copied without blending. Off, every picture blends, as the render benchmark's floor does.
     void setPixelSavings(bool on);
 
     // --- Renderer ------------------------------------------------------------------------------
