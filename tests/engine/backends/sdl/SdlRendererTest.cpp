@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/EngineFixture.h"
 #include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteBatch.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace eng;
 
