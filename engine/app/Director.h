@@ -31,8 +31,6 @@ class Director : public Singleton<Director> {
         std::function<RefPtr<View>(const std::string& title, Rect rect, float zoom)>;
 
     static Director* getInstance() { return &instance(); }
-    // Null when no director exists (during shutdown, or before first use).
-    static Director* getInstanceIfExists() { return hasInstance() ? &instance() : nullptr; }
 
     ~Director();
     Director(const Director&) = delete;

@@ -29,7 +29,7 @@ Widget::Widget() = default;
 Widget::~Widget() {
     // The listener's handlers point at this widget; make sure nothing can call them any more.
     if (listener_ && listener_->isRegistered())
-        if (Director* director = Director::getInstanceIfExists())
+        if (Director* director = Director::hasInstance() ? Director::getInstance() : nullptr)
             director->getInputDispatcher().removeListener(listener_.get());
 }
 

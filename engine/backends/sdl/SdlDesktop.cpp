@@ -97,7 +97,7 @@ void SdlDesktop::Impl::setIcon() {
 }
 
 void SdlDesktop::Impl::shutdown() {
-    if (Director* director = Director::getInstanceIfExists()) {
+    if (Director* director = Director::hasInstance() ? Director::getInstance() : nullptr) {
         if (renderer && director->getRenderer() == renderer.get())
             director->setRenderer(nullptr);
         if (window && director->getView() == window.get())
