@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tests/engine/ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
+#include "tests/engine/ContentFixture.h"
 #include "tests/engine/tilemap/TileEncoding.h"
 
 using namespace eng;
@@ -488,10 +488,10 @@ TEST_F(TiledMapTest, GroupLayersPassTheirOffsetOpacityVisibilityAndTintToWhatIsI
     EXPECT_EQ(inside->getOpacity(), 64) << "0.5 x 0.5";
     EXPECT_TRUE(inside->isVisible());
     EXPECT_FALSE(deeper->isVisible());
-    EXPECT_EQ(inside->getColor(), (Color3B{255, 128, 0}));
-    EXPECT_EQ(deeper->getColor(), (Color3B{255, 128, 0}));
+    EXPECT_EQ(inside->getTint(), (Color3B{255, 128, 0}));
+    EXPECT_EQ(deeper->getTint(), (Color3B{255, 128, 0}));
     EXPECT_EQ(deeper->getOpacity(), 64) << "half opacity, times the inner tint's alpha 0x80";
-    EXPECT_EQ(after->getColor(), (Color3B{255, 255, 255}));
+    EXPECT_EQ(after->getTint(), (Color3B{255, 255, 255}));
 
     const TiledObjectGroup* walls = map->getObjectGroup("zhangai");
     ASSERT_TRUE(walls);
