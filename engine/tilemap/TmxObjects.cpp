@@ -129,6 +129,31 @@ std::optional<std::uint32_t> mapGid(std::uint32_t gid, const TmxTemplate& from,
     return std::nullopt;
 }
 
+// A polygon's or polyline's "x,y x,y ..." (offsets from the object's x and y, y down) as map
+// points, y up. Empty when the list does not read.
+ValueVector pointsOf(std::string_view text, double x, double y, double mapHeight) {
+    ValueVector points;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        std::string_view pair = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (pair.empty())
+            continue;
+        const std::size_t comma = pair.find(',');
+        auto px = parseNumber(pair.substr(0, comma));
+        auto py =
+            comma == std::string_view::npos ? std::nullopt : parseNumber(pair.substr(comma + 1));
+        if (!px || !py || std::fabs(*px) > tmx_limits::MaxCoordinate ||
+            std::fabs(*py) > tmx_limits::MaxCoordinate)
+            return {};
+        ValueMap point;
+        point["x"] = numberValue(x + *px);
+        point["y"] = numberValue(mapHeight - (y + *py));
+        points.emplace_back(std::move(point));
+    }
+    return points;
+}
+
 void addProperties(const pugi::xml_node& node, ValueMap& object) {
     for (pugi::xml_node property : node.child("properties").children("property")) {
         // A class property holds members of its own; the game has no use for them.
@@ -204,13 +229,20 @@ TiledObjectGroup readObjectGroup(const pugi::xml_node& group, const ObjectGroupC
             continue;
         for (const char* key : {"x", "y", "width", "height"})
             object.try_emplace(key, Value(0));
+        pugi::xml_node shaped = node;
         const char* shape = shapeOf(node);
-        if (!shape && from)
-            shape = shapeOf(from->object);
+        if (!shape && from) {
+            shaped = from->object;
+            shape = shapeOf(shaped);
+        }
         object["shape"] = Value(std::string(tile ? "tile" : shape ? shape : "rectangle"));
 
         const double x = object["x"].asDouble();
         const double y = object["y"].asDouble();
+        if (shape && (std::strcmp(shape, "polygon") == 0 || std::strcmp(shape, "polyline") == 0))
+            object["points"] =
+                Value(pointsOf(shaped.child(shape).attribute("points").value(), x + context.offsetX,
+                               y + context.offsetY, context.mapHeight));
         const double height = object["height"].asDouble();
         object["x"] = numberValue(x + context.offsetX);
         object["y"] =

@@ -44,8 +44,10 @@ struct ObjectGroupContext {
 // An object made from a template takes the template's attributes, shape and properties where
 // it does not give its own (its width and height only as a pair, as the editor does). Each
 // object gets a "shape": "rectangle", "ellipse", "point", "polygon", "polyline", "text" or
-// "tile". Objects without width or height get 0 for them. An object whose geometry is not a
-// finite number within 2^24 points, or whose template can't be read, is reported and left out.
+// "tile"; a polygon or polyline its "points", a list of maps of "x" and "y" in map points, y
+// up (empty when the list does not read). Objects without width or height get 0 for them. An object
+// whose geometry is not a finite number within 2^24 points, or whose template can't be read, is
+// reported and left out.
 TiledObjectGroup readObjectGroup(const pugi::xml_node& group, const ObjectGroupContext& context);
 
 }  // namespace eng

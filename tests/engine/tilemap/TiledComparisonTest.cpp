@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -257,6 +258,7 @@ class TiledPictureTest : public TiledComparisonTest,
         ASSERT_EQ(ours.width, tiled.width);
 
         const Difference d = compare(ours, tiled, tolerance);
+        std::printf("%s: largest channel difference %d/255\n", name.c_str(), d.largest);
         if (d.largest > tolerance) {
             // Both pictures are kept beside the build for a look.
             const std::string base = std::string(VANTOREL_CONTENT_DIR) + "/../tiled-compare-" +
@@ -280,12 +282,20 @@ INSTANTIATE_TEST_SUITE_P(FeatureMaps, TiledPictureTest,
                          ::testing::Values("flips.tmx", "tilesets.tmx", "trans.tmx", "offset.tmx",
                                            "tint.tmx", "groups.tmx", "overlap-right-down.tmx",
                                            "overlap-right-up.tmx", "overlap-left-down.tmx",
-                                           "overlap-left-up.tmx", "collection.tmx"),
+                                           "overlap-left-up.tmx", "collection.tmx",
+                                           "layer-sizes.tmx"),
                          [](const auto& info) {
                              std::string name = info.param.substr(0, info.param.find('.'));
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// Soft edges over another layer: SDL's software renderer blends a partly transparent pixel up
+// to 3/255 darker than Qt does (the same map untinted differs as much), so 3 here; the tints
+// themselves follow Tiled's blend (TileTint.h).
+TEST_F(TiledPictureTest, SoftEdgedTintsWithOpacityOnGroupAndLayerDrawAsTiledDoes) {
+    expectLikeTiled(kFixtures, "soft-tint.tmx", 3);
+}
 
 TEST_F(TiledPictureTest, TheGamesMapDrawsAsTiledDoes) {
     expectLikeTiled(kGameMapFolder, "map.tmx", 1);

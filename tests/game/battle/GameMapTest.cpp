@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/sprite/SpriteBatch.h"
 #include "engine/tilemap/TiledMap.h"
+#include "tests/engine/tilemap/TiledTools.h"
 #include "tests/game/battle/RegistryFixture.h"
 
 namespace vantorel {
@@ -150,6 +152,65 @@ TEST_F(GameMapTest, AGroupOffsetIsAppliedInWholeNumbers) {
     EXPECT_EQ(obstacles[0]->getRealRect(), eng::Rect(104, 2808 - 200 - 40 + 2, 30, 40));
 }
 
+// A battlefield saved by Tiled whose obstacle group holds a template object, a tile object, a
+// hidden object and a polygon, swapped in for the content's map: the match starts, the visible
+// rectangles block where Tiled draws them, the hidden object blocks nothing, and the polygon,
+// which no rectangle can stand for, is left out with one line.
+TEST_F(GameMapTest, TemplateTileHiddenAndPolygonObstaclesStartAMatchAsTiledShowsThem) {
+    const std::string fixtures = std::string(VANTOREL_TEST_DATA_DIR) + "/tiled/battle";
+    useOverrides();
+    for (const char* file : {"map.tmx", "wall.tx"})
+        writeOverride(std::string("map/") + file, *eng::test::readFile(fixtures + "/" + file));
+    std::filesystem::copy_file(std::string(VANTOREL_CONTENT_DIR) + "/map/zhangai.png",
+                               tmp_ / "map/zhangai.png");
+
+    GameMap* map = startMatch();
+    ASSERT_NE(registry().getPlayerArcher(), nullptr) << "the match started";
+    const auto obstacles = map->getZhangaiRects();
+    ASSERT_EQ(obstacles.size(), 2u);
+    // The template's 216 x 72 at the object's place; the tile object's y is its bottom edge.
+    EXPECT_EQ(obstacles[0]->getRealRect(), eng::Rect(720, 2808 - 432 - 72, 216, 72));
+    EXPECT_EQ(obstacles[1]->getRealRect(), eng::Rect(1440, 2808 - 1080, 72, 72));
+    EXPECT_TRUE(isFree({2016 + 72, 2808 - 576 - 72})) << "the hidden object blocks nothing";
+    EXPECT_TRUE(isFree({1800 + 120, 2808 - 1800 - 24})) << "the polygon is left out";
+    std::vector<std::string> content;
+    for (const auto& line : log_.lines)
+        if (line.text.find("map/map.tmx") != std::string::npos)
+            content.push_back(line.text);
+    ASSERT_EQ(content.size(), 1u) << ::testing::PrintToString(content);
+    EXPECT_NE(content[0].find("map/map.tmx: object 4 \"pond\" of group \"zhangai\" is a polygon; "
+                              "obstacles are axis-aligned rectangles, so it is left out"),
+              std::string::npos)
+        << content[0];
+
+    // Where Tiled itself draws the group: inside each obstacle, not on the hidden object.
+    if (!eng::test::tiledMissingReason().empty())
+        GTEST_SKIP() << eng::test::tiledMissingReason();
+    const std::string detached = tmp_ / "detached.tmx";
+    ASSERT_EQ(eng::test::tiledDetachTemplates(tmp_ / "map/map.tmx", detached), "");
+    const std::string png = tmp_ / "zhangai.png";
+    ASSERT_EQ(eng::test::tmxRasterize(detached, png, {}, {"zhangai"}), "");
+    std::string error;
+    const eng::Image picture = eng::test::readPng(png, error);
+    ASSERT_EQ(picture.width, 2808) << error;
+    auto drawnAt = [&](float x, float yUp) {
+        const auto row = static_cast<std::size_t>(2808.0f - yUp);
+        return picture.pixels[(row * 2808 + static_cast<std::size_t>(x)) * 4 + 3] != 0;
+    };
+    for (const auto& obstacle : obstacles) {
+        const eng::Rect r = obstacle->getRealRect();
+        // (The crate tile has rounded corners.)
+        for (eng::Vec2 inside :
+             {eng::Vec2(r.getMinX() + 12, r.getMinY() + 12),
+              eng::Vec2(r.getMaxX() - 12, r.getMaxY() - 12), eng::Vec2(r.getMidX(), r.getMidY())})
+            EXPECT_TRUE(drawnAt(inside.x, inside.y)) << inside.x << ", " << inside.y;
+        // Just outside, beyond Tiled's outline and shadow, nothing.
+        EXPECT_FALSE(drawnAt(r.getMinX() - 4, r.getMidY()));
+        EXPECT_FALSE(drawnAt(r.getMaxX() + 4, r.getMidY()));
+    }
+    EXPECT_FALSE(drawnAt(2016 + 72, 2808 - 576 - 72)) << "Tiled does not show the hidden object";
+}
+
 TEST_F(GameMapTest, PelletRequestsPickTheKindAndTheBatch) {
     GameMap* map = startMatch();
     struct Case {
@@ -271,6 +332,11 @@ TEST_F(GameMapContentDeathTest, BrokenMapContentStopsWithAMessageNamingTheFile) 
          "map/map.tmx: the map is 2880 x 2808 points; the battlefield needs 39 x 39 tiles of 72"},
         {"tiles of another size", header("tileheight=\"64\""), false,
          "map/map.tmx: the map is 2808 x 2496 points"},
+        // The cutting of its picture divided by the missing size when the match started.
+        {"a tileset without tilewidth",
+         test::obstacleMap(" <tileset firstgid=\"1\" name=\"t\" tileheight=\"72\"><image "
+                           "source=\"zhangai.png\"/></tileset>\n"),
+         false, "map/map.tmx: tileset \"t\" has no tilewidth"},
         // Last: it empties the content folder.
         {"a missing ground picture", test::twoHoleMap(), true, "map/fangkuai.png: picture missing"},
     };
