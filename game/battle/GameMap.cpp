@@ -61,16 +61,25 @@ bool readObstacle(const eng::ValueMap& object, double mapHeight, eng::Vec2 offse
     // A tile object's y is its bottom edge in the file, every other object's its top edge.
     const auto shape = object.find("shape");
     const bool tile = shape != object.end() && shape->second.asString() == "tile";
-    const double convertedX = object.at("x").asDouble();
-    const double convertedY = object.at("y").asDouble();
-    const double rawHeight = object.at("height").asDouble();
     const double offsetX = offset.x;
     const double offsetY = offset.y;
-
-    const double x = fileNumber(convertedX - offsetX);
-    const double y = fileNumber(mapHeight - convertedY - (tile ? 0.0 : rawHeight) - offsetY);
-    const double width = fileNumber(object.at("width").asDouble());
-    const double height = fileNumber(rawHeight);
+    double width = object.at("width").asDouble();
+    double height = object.at("height").asDouble();
+    double x = object.at("x").asDouble() - offsetX;
+    double y = mapHeight - object.at("y").asDouble() - (tile ? 0.0 : height) - offsetY;
+    // The editor draws a negative size as reaching the other way from x and y: so it blocks.
+    if (width < 0.0) {
+        x += width;
+        width = -width;
+    }
+    if (height < 0.0) {
+        y += tile ? -height : height;
+        height = -height;
+    }
+    x = fileNumber(x);
+    y = fileNumber(y);
+    width = fileNumber(width);
+    height = fileNumber(height);
     if (width <= 0.0 || height <= 0.0)
         return false;
     outline =

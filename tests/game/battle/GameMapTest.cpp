@@ -127,15 +127,19 @@ TEST_F(GameMapTest, ObstaclesAreTakenAtTheFilesWholeNumbers) {
   <object x="100.75" y="200.5" width="72.9" height="30.2"/>
   <object x="-10.7" y="-3.6" width="20.4" height="20.4"/>
   <object x="300" y="400" width="72" height="144"/>
+  <object x="600.5" y="700" width="-72" height="-36"/>
  </objectgroup>
 )"));
     GameMap* map = startMatch();
     const auto obstacles = map->getZhangaiRects();
-    ASSERT_EQ(obstacles.size(), 3u);
+    ASSERT_EQ(obstacles.size(), 4u);
     // y up: 2808 - y - height, with y and height truncated toward zero first.
     EXPECT_EQ(obstacles[0]->getRealRect(), eng::Rect(100, 2808 - 200 - 30, 72, 30));
     EXPECT_EQ(obstacles[1]->getRealRect(), eng::Rect(-10, 2808 + 3 - 20, 20, 20));
     EXPECT_EQ(obstacles[2]->getRealRect(), eng::Rect(300, 2808 - 400 - 144, 72, 144));
+    // A negative size reaches back from x and y, as the editor draws it: x 528.5 to 600.5, y
+    // (down) 664 to 700.
+    EXPECT_EQ(obstacles[3]->getRealRect(), eng::Rect(528, 2808 - 664 - 36, 72, 36));
 }
 
 TEST_F(GameMapTest, AGroupOffsetIsAppliedInWholeNumbers) {
