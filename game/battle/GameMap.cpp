@@ -95,8 +95,12 @@ bool readObstacle(const eng::ValueMap& object, double mapHeight, eng::Vec2 offse
 std::string unblockableShape(const eng::ValueMap& object) {
     const auto shape = object.find("shape");
     const std::string kind = shape == object.end() ? "rectangle" : shape->second.asString();
+    if (kind == "ellipse")
+        return "an ellipse";
+    if (kind == "text")
+        return "a text object";
     if (kind != "rectangle" && kind != "tile")
-        return (kind == "ellipse" ? "an " : "a ") + kind;
+        return "a " + kind;
     const auto rotation = object.find("rotation");
     if (rotation != object.end() && rotation->second.asDouble() != 0.0)
         return "rotated by " + rotation->second.asString() + " degrees";

@@ -215,6 +215,68 @@ TEST_F(GameMapTest, TemplateTileHiddenAndPolygonObstaclesStartAMatchAsTiledShows
     EXPECT_FALSE(drawnAt(2016 + 72, 2808 - 576 - 72)) << "Tiled does not show the hidden object";
 }
 
+// Every object the game cannot block with is one line naming the map, the group and the
+// object, and left out; a hidden group blocks nothing and says nothing; the match starts.
+TEST_F(GameMapTest, ObjectsThatAreNoAxisAlignedRectangleAreLeftOutWithOneLineEach) {
+    struct Case {
+        const char* object;
+        const char* line;  // empty: left out without a word
+    };
+    const Case cases[] = {
+        {R"(<object id="7" x="100" y="100" width="72" height="72"><ellipse/></object>)",
+         "object 7 of group \"zhangai\" is an ellipse"},
+        {R"(<object id="7" name="spot" x="100" y="100"><point/></object>)",
+         "object 7 \"spot\" of group \"zhangai\" is a point"},
+        {R"(<object id="7" x="100" y="100"><polyline points="0,0 72,72"/></object>)",
+         "object 7 of group \"zhangai\" is a polyline"},
+        {R"(<object id="7" x="100" y="100" width="72" height="72"><text>sign</text></object>)",
+         "object 7 of group \"zhangai\" is a text object"},
+        {R"(<object id="7" x="100" y="100" width="72" height="72" rotation="45"/>)",
+         "object 7 of group \"zhangai\" is rotated by 45 degrees"},
+        {R"(<object id="7" gid="1" x="100" y="172" width="72" height="72" rotation="90"/>)",
+         "object 7 of group \"zhangai\" is rotated by 90 degrees"},
+        {R"(<object id="7" x="100" y="100" width="72" height="72" visible="0"/>)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        useOverrides();
+        writeOverride("map/map.tmx", test::obstacleMap(" <objectgroup name=\"zhangai\">\n" +
+                                                       test::obstacleObject(1000, 1000, 72, 72) +
+                                                       c.object + "\n </objectgroup>\n"));
+        eng::clearReportedContentErrors();
+        log_.lines.clear();
+        GameMap* map = startMatch();
+        ASSERT_EQ(map->getZhangaiRects().size(), 1u);
+        EXPECT_EQ(map->getZhangaiRects()[0]->getRealRect(), eng::Rect(1000, 1000, 72, 72));
+        EXPECT_TRUE(isFree({136, 2808 - 136}));
+        std::vector<std::string> lines;
+        for (const auto& line : log_.lines)
+            if (line.text.find("map/map.tmx") != std::string::npos)
+                lines.push_back(line.text);
+        if (*c.line == '\0') {
+            EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+        EXPECT_NE(lines[0].find(std::string("map/map.tmx: ") + c.line +
+                                "; obstacles are axis-aligned rectangles, so it is left out"),
+                  std::string::npos)
+            << lines[0];
+        scene->removeAllChildren();
+    }
+
+    // A hidden group, or one inside a hidden group layer, blocks nothing.
+    for (const std::string& group :
+         {std::string(" <objectgroup name=\"zhangai\" visible=\"0\">\n") +
+              test::obstacleObject(1000, 1000, 72, 72) + " </objectgroup>\n",
+          std::string(" <group name=\"hidden\" visible=\"0\"><objectgroup name=\"zhangai\">\n") +
+              test::obstacleObject(1000, 1000, 72, 72) + " </objectgroup></group>\n"}) {
+        writeOverride("map/map.tmx", test::obstacleMap(group));
+        EXPECT_TRUE(startMatch()->getZhangaiRects().empty()) << group;
+        scene->removeAllChildren();
+    }
+}
+
 TEST_F(GameMapTest, PelletRequestsPickTheKindAndTheBatch) {
     GameMap* map = startMatch();
     struct Case {
