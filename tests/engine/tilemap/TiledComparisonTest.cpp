@@ -214,8 +214,10 @@ void overBlack(Image& image) {
 class TiledPictureTest : public TiledComparisonTest,
                          public ::testing::WithParamInterface<std::string> {
   protected:
-    // `folder` holds the map `name` and its pictures.
-    void expectLikeTiled(const std::string& folder, const std::string& name, int tolerance) {
+    // `folder` holds the map `name` and its pictures; the tile layers named in `hiddenLayers`
+    // are left out of both pictures.
+    void expectLikeTiled(const std::string& folder, const std::string& name, int tolerance,
+                         const std::vector<std::string>& hiddenLayers = {}) {
         FileUtils::getInstance().setContentRoot(folder);
         FileUtils::getInstance().setSearchPaths({});
         RefPtr<TiledMap> map = TiledMap::create(name);
@@ -223,6 +225,11 @@ class TiledPictureTest : public TiledComparisonTest,
         std::vector<std::string> hidden;
         for (const TiledObjectGroup& group : map->getObjectGroups())
             hidden.push_back(group.getName());
+        for (const std::string& layer : hiddenLayers) {
+            ASSERT_TRUE(map->getLayer(layer)) << layer;
+            map->getLayer(layer)->setVisible(false);
+            hidden.push_back(layer);
+        }
 
         const std::string tiledPng = tmp / "tiled.png";
         ASSERT_EQ(test::tmxRasterize(folder + "/" + name, tiledPng, hidden), "");
@@ -255,6 +262,7 @@ class TiledPictureTest : public TiledComparisonTest,
         scene->addChild(map);
         offscreen.redraw(*director);
         const Image& ours = offscreen.image();
+        map->removeFromParent();  // so that a second picture in the same test starts clean
         ASSERT_EQ(ours.width, tiled.width);
 
         const Difference d = compare(ours, tiled, tolerance);
@@ -290,10 +298,13 @@ INSTANTIATE_TEST_SUITE_P(FeatureMaps, TiledPictureTest,
                              return name;
                          });
 
-// Soft edges over another layer: SDL's software renderer blends a partly transparent pixel up
-// to 3/255 darker than Qt does (the same map untinted differs as much), so 3 here; the tints
-// themselves follow Tiled's blend (TileTint.h).
+// Tints on soft edges, with opacity on a group and its layer, follow Tiled's blend (TileTint.h)
+// within 2/255 over black. Over another layer SDL's software renderer blends a partly
+// transparent pixel up to 3/255 darker than Qt does (the same map untinted differs as much),
+// so 3 there.
 TEST_F(TiledPictureTest, SoftEdgedTintsWithOpacityOnGroupAndLayerDrawAsTiledDoes) {
+    expectLikeTiled(kFixtures, "soft-tint.tmx", 2, {"ground"});
+    log.lines.clear();
     expectLikeTiled(kFixtures, "soft-tint.tmx", 3);
 }
 
