@@ -681,4 +681,24 @@ TEST_F(TiledMapTest, TemplatesFillInWhatTheirObjectsLeaveOutAndABrokenOneIsOneLi
                          "from it are left out"),
               1u);
     EXPECT_EQ(logLines.size(), 1u);
+
+    // A tile template's gid counts in its own tileset, which the map numbers from firstgid 5;
+    // the tile object's y is its bottom edge.
+    writeFile("map/rocks.tsx",
+              "<?xml version=\"1.0\"?>\n<tileset name=\"rocks\" tilewidth=\"8\" "
+              "tileheight=\"8\"><image source=\"ground.png\"/></tileset>");
+    writeFile("map/rock.tx",
+              "<?xml version=\"1.0\"?>\n<template><tileset firstgid=\"1\" "
+              "source=\"rocks.tsx\"/><object gid=\"2\" width=\"8\" "
+              "height=\"8\"/></template>");
+    map = loadFresh(tmx(std::string(kGroundTileset) +
+                        "<tileset firstgid=\"5\" source=\"rocks.tsx\"/><objectgroup name=\"g\">"
+                        "<object id=\"1\" template=\"rock.tx\" x=\"8\" y=\"16\"/>"
+                        "</objectgroup>"));
+    ASSERT_TRUE(map);
+    const ValueMap& rock = map->getObjectGroup("g")->getObjects().at(0);
+    EXPECT_EQ(rock.at("gid").asInt(), 6);
+    EXPECT_EQ(rock.at("shape").asString(), "tile");
+    EXPECT_EQ(rock.at("y").asInt(), 0) << "its bottom edge on the map's";
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
 }
