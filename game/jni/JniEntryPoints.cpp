@@ -11,9 +11,9 @@
 #include "app/StartHook.h"
 #include "engine/backends/hosted/HostCallGate.h"
 #include "engine/backends/hosted/HostedRunner.h"
-#include "engine/platform/Log.h"
 #include "engine/backends/sdl/SdlFontRasterizer.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
+#include "engine/platform/Log.h"
 
 namespace {
 

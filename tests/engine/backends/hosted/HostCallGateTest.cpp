@@ -84,8 +84,8 @@ TEST_F(HostCallGateTest, ACallFromInsideACallRunsAfterItInOrder) {
         }
     };
     gate.submit(callOf(HostCall::Kind::BackKey), "back");
-    EXPECT_EQ(app.events, (std::vector<std::string>{"back 1", "end of back 1", "back 2",
-                                                    "end of back 2"}));
+    EXPECT_EQ(app.events,
+              (std::vector<std::string>{"back 1", "end of back 1", "back 2", "end of back 2"}));
     EXPECT_EQ(app.frames, 1);
     EXPECT_TRUE(log.empty());
 }

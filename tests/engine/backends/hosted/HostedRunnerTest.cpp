@@ -96,7 +96,12 @@ TEST_F(HostedRunnerTest, LaunchesOnceOnTheHostsSurface) {
     const struct {
         double seconds;
         std::size_t steps;
-    } frames[] = {{1.0 / 120, 0}, {1.0 / 120, 1}, {0.05, 3}, {-1.0, 0}, {2.0, 4}, {1e30, 4},
+    } frames[] = {{1.0 / 120, 0},
+                  {1.0 / 120, 1},
+                  {0.05, 3},
+                  {-1.0, 0},
+                  {2.0, 4},
+                  {1e30, 4},
                   {std::numeric_limits<double>::quiet_NaN(), 0}};
     std::size_t total = 0;
     for (const auto& frame : frames) {
@@ -133,8 +138,7 @@ TEST_F(HostedRunnerTest, ASecondLaunchAtAnotherSizeIsASurfaceChange) {
     // The same pixel lands where the new surface puts it.
     runner.touchBegan(2, {640, 360});
     runner.touchEnded(2, {1280, 0});
-    EXPECT_EQ(app.events,
-              (std::vector<std::string>{"began 2 at 480,270", "ended 2 at 960,540"}));
+    EXPECT_EQ(app.events, (std::vector<std::string>{"began 2 at 480,270", "ended 2 at 960,540"}));
 }
 
 TEST_F(HostedRunnerTest, TheBackgroundCancelsHeldFingersAndHoldsTheFrames) {
