@@ -1,15 +1,23 @@
 #include "engine/base/Singleton.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace eng {
 namespace {
 
-// The destroyInstance of every singleton that exists, oldest first.
-std::vector<void (*)()>& live() {
-    static std::vector<void (*)()> destroys;
-    return destroys;
+// One entry per class that ever had an instance; a map keeps each entry where it is.
+std::map<std::string, singleton_registry::Entry, std::less<>>& entries() {
+    static std::map<std::string, singleton_registry::Entry, std::less<>> byName;
+    return byName;
+}
+
+// The entries whose instance exists, oldest first.
+std::vector<singleton_registry::Entry*>& live() {
+    static std::vector<singleton_registry::Entry*> made;
+    return made;
 }
 
 }  // namespace
@@ -21,13 +29,22 @@ std::recursive_mutex& lock() {
     return mutex;
 }
 
-void add(void (*destroy)()) {
-    live().push_back(destroy);
+Entry& entry(const char* className) {
+    std::lock_guard guard(lock());
+    auto& byName = entries();
+    auto found = byName.find(std::string_view(className));
+    if (found == byName.end())
+        found = byName.try_emplace(className).first;
+    return found->second;
 }
 
-void remove(void (*destroy)()) {
-    auto& destroys = live();
-    destroys.erase(std::remove(destroys.begin(), destroys.end(), destroy), destroys.end());
+void add(Entry& made) {
+    live().push_back(&made);
+}
+
+void remove(Entry& going) {
+    auto& made = live();
+    made.erase(std::remove(made.begin(), made.end(), &going), made.end());
 }
 
 }  // namespace singleton_registry
@@ -39,7 +56,7 @@ void destroyAllSingletons() {
             std::lock_guard guard(singleton_registry::lock());
             if (live().empty())
                 return;
-            destroy = live().back();
+            destroy = live().back()->destroy;
         }
         destroy();
     }

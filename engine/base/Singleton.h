@@ -4,10 +4,25 @@
 #include <cstddef>
 #include <mutex>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/base/Ref.h"
 
 namespace eng {
+
+namespace singleton_registry {
+// Singleton<T> only. One entry per class, found by the class's name; creation holds the lock (a
+// constructor may ask for another singleton, hence recursive).
+struct Entry {
+    std::atomic<void*> instance{nullptr};
+    bool dying = false;           // under the lock
+    void (*destroy)() = nullptr;  // the destroyInstance that made it
+};
+Entry& entry(const char* className);
+std::recursive_mutex& lock();
+void add(Entry& made);
+void remove(Entry& going);
+}  // namespace singleton_registry
 
 // The one way the engine and the game keep a process-wide manager or cache. A class derives
 // from Singleton<Itself> and names its accessor as the design does:
@@ -28,24 +43,29 @@ class Singleton {
     // Frees the instance; the next getInstance() makes a fresh one.
     static void destroyInstance();
     // True while an instance exists.
-    static bool hasInstance() { return slot_.load(std::memory_order_acquire) != nullptr; }
+    static bool hasInstance() {
+        return entry().instance.load(std::memory_order_acquire) != nullptr;
+    }
 
   protected:
     Singleton() = default;
     ~Singleton() = default;
 
     static T& instance() {
-        if (T* existing = slot_.load(std::memory_order_acquire))
-            return *existing;
+        if (void* existing = entry().instance.load(std::memory_order_acquire))
+            return *static_cast<T*>(existing);
         return create();
     }
 
   private:
     static T& create();
     static void free(T* instance);
-
-    static inline std::atomic<T*> slot_{nullptr};
-    static inline bool dying_ = false;  // under the registry's lock
+    static singleton_registry::Entry& entry() {
+        // The entry lives in the registry, not here: a library loaded on its own (a JVM loads
+        // the game and its test probe apart) would otherwise get a second instance.
+        static singleton_registry::Entry& shared = singleton_registry::entry(typeid(T).name());
+        return shared;
+    }
 };
 
 // Frees every singleton that exists, the latest made first, so one made inside another's
@@ -54,44 +74,39 @@ void destroyAllSingletons();
 // How many exist right now (the teardown's test asks).
 std::size_t liveSingletonCount();
 
-namespace singleton_registry {
-// Singleton<T> only. Creation holds the lock (a constructor may ask for another singleton,
-// hence recursive); each instance adds its destroyInstance once it is made, and removes it.
-std::recursive_mutex& lock();
-void add(void (*destroy)());
-void remove(void (*destroy)());
-}  // namespace singleton_registry
-
 template <class T>
 T& Singleton<T>::create() {
     std::lock_guard guard(singleton_registry::lock());
-    if (T* existing = slot_.load(std::memory_order_acquire))
-        return *existing;
+    singleton_registry::Entry& slot = entry();
+    if (void* existing = slot.instance.load(std::memory_order_acquire))
+        return *static_cast<T*>(existing);
     T* made = new T();
     if constexpr (std::is_base_of_v<Ref, T>)
         made->retain();
-    singleton_registry::add(&Singleton<T>::destroyInstance);
-    slot_.store(made, std::memory_order_release);
+    slot.destroy = &Singleton<T>::destroyInstance;
+    singleton_registry::add(slot);
+    slot.instance.store(made, std::memory_order_release);
     return *made;
 }
 
 template <class T>
 void Singleton<T>::destroyInstance() {
+    singleton_registry::Entry& slot = entry();
     T* instance = nullptr;
     {
         std::lock_guard guard(singleton_registry::lock());
-        instance = slot_.load(std::memory_order_acquire);
-        if (!instance || dying_)
+        instance = static_cast<T*>(slot.instance.load(std::memory_order_acquire));
+        if (!instance || slot.dying)
             return;
-        dying_ = true;
-        singleton_registry::remove(&Singleton<T>::destroyInstance);
+        slot.dying = true;
+        singleton_registry::remove(slot);
     }
     // Outside the lock, since the destructor may free or ask for other singletons; and still
     // reachable while it goes, so that what it ends (a scene's exit handlers) finds it working.
     free(instance);
     std::lock_guard guard(singleton_registry::lock());
-    slot_.store(nullptr, std::memory_order_release);
-    dying_ = false;
+    slot.instance.store(nullptr, std::memory_order_release);
+    slot.dying = false;
 }
 
 template <class T>
