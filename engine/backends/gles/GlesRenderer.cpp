@@ -1,5 +1,6 @@
 #include "engine/backends/gles/GlesRenderer.h"
 
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -92,6 +93,10 @@ struct GlesUpload : BackendHandle {
 struct GlesUploads {
     std::unordered_set<GlesUpload*> all;
 };
+
+bool GlesRenderer::hasCurrentContext() {
+    return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
 
 std::unique_ptr<GlesRenderer> GlesRenderer::create() {
     std::unique_ptr<GlesRenderer> renderer(new GlesRenderer);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/SurfaceRenderer.h"
 
 namespace eng {
 
@@ -25,7 +25,7 @@ struct GlesUploads;
 // texture is uploaded at its first draw and kept on the Texture; the renderer frees what it
 // uploaded when it goes, and a texture uploaded by another renderer is uploaded again. Vertex
 // storage is reused, so a steady frame allocates nothing.
-class GlesRenderer final : public Renderer {
+class GlesRenderer final : public SurfaceRenderer {
   public:
     struct FrameStats {
         std::size_t quadsDrawn = 0;
@@ -35,14 +35,16 @@ class GlesRenderer final : public Renderer {
 
     // Null, with the reason on the log, when no context is current or its shaders fail.
     static std::unique_ptr<GlesRenderer> create();
+    // Whether the calling thread has a current context to draw with (EGL's answer).
+    static bool hasCurrentContext();
     ~GlesRenderer() override;
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;
 
     // Starts a frame on an output of that many pixels: clears to black, drops clips left over.
-    void beginFrame(const View& view, int outputWidth, int outputHeight);
+    void beginFrame(const View& view, int outputWidth, int outputHeight) override;
     // Sends what is still gathered; call before presenting or reading pixels.
-    void endFrame();
+    void endFrame() override;
     // The output as RGBA pixels, rows from the top.
     bool readPixels(Image& out);
     const FrameStats& frameStats() const { return stats_; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "battle/ArcherSprite.h"
 #include "battle/SpriteManager.h"
 #include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/backends/hosted/HostedRunner.h"
 #include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/scene/Scene.h"
 #include "screens/GameLayer.h"
@@ -194,6 +196,47 @@ TEST_F(GlesRendererTest, ABattleDrawsAsTheDesktopDrawsIt) {
         }
         expectSameDrawing(size + " two seconds in, the player walked into the field");
     }
+}
+
+// As on a phone: the hosted runner, on a surface twice the design's size, draws each frame it
+// is given through the renderer, at the surface's own size, and follows the surface when it turns.
+TEST_F(GlesRendererTest, TheHostedRunnerDrawsItsFramesThroughIt) {
+    context = std::make_unique<eng::test::EglPbuffer>(1920, 1080);
+    if (!context->ready())
+        GTEST_SKIP() << "no OpenGL ES 2 context here: " << context->whyNot();
+    ASSERT_TRUE(eng::GlesRenderer::hasCurrentContext());
+    gles = eng::GlesRenderer::create();
+    ASSERT_NE(gles, nullptr);
+    vantorel_main(nullptr);
+    eng::HostedRunner hosted(*getStartedApplication());
+    ASSERT_TRUE(hosted.launch({1920, 1080}));
+    hosted.setRenderer(gles.get());
+    for (int i = 0; i < 30; ++i)
+        hosted.frame(1.0 / 60.0);
+    eng::Image shown;
+    ASSERT_TRUE(gles->readPixels(shown));
+    EXPECT_EQ(shown.width, 1920);
+    EXPECT_EQ(shown.height, 1080);
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < shown.pixels.size(); i += 4 * 97)
+        colours.insert(static_cast<std::uint32_t>(shown.pixels[i]) << 16 |
+                       static_cast<std::uint32_t>(shown.pixels[i + 1]) << 8 | shown.pixels[i + 2]);
+    EXPECT_GT(colours.size(), 200u) << "the menu is drawn, not a cleared surface";
+
+    // The very moment drawn straight onto the surface: the same pixels.
+    eng::Director* director = eng::Director::getInstance();
+    gles->beginFrame(*director->getView(), 1920, 1080);
+    director->getRunningScene()->render(*gles);
+    eng::Image direct;
+    ASSERT_TRUE(gles->readPixels(direct));
+    EXPECT_TRUE(direct.pixels == shown.pixels);
+
+    hosted.launch({960, 540});  // the surface changed size
+    hosted.frame(1.0 / 60.0);
+    ASSERT_TRUE(gles->readPixels(shown));
+    EXPECT_EQ(shown.width, 960);
+    EXPECT_EQ(shown.height, 540);
+    hosted.setRenderer(nullptr);
 }
 
 }  // namespace
