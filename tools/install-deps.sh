@@ -6,7 +6,8 @@ PACKAGES="cmake g++ clang make pkg-config libgtest-dev libgmock-dev libbenchmark
 zlib1g-dev libzstd-dev tiled
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-liberation2 fonts-wqy-microhei fontconfig lame
 xvfb xdotool x11-utils python3 valgrind appstream desktop-file-utils openjdk-17-jdk-headless
-clang-14 libclang-rt-14-dev"
+clang-14 libclang-rt-14-dev
+libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri"
 
 missing=""
 for p in $PACKAGES; do
