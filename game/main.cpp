@@ -52,6 +52,7 @@ eng::DesktopOptions desktopOptionsFor(const vantorel::LaunchOptions& options) {
     desktopOptions.frames = options.frames;
     desktopOptions.screenshotFolder = vantorel::profileFolder();
     desktopOptions.iconFile = "icons/vantorel-64.png";
+    desktopOptions.openGlEs = options.renderer == "gles";
     return desktopOptions;
 }
 

@@ -32,6 +32,9 @@ struct DesktopOptions {
     bool playbackControls = false;
     // A picture found through the content's search paths, shown as the window's icon.
     std::string iconFile;
+    // Draw with OpenGL ES 2, the phone's renderer, through an SDL GL ES context, instead of
+    // SDL's own renderer.
+    bool openGlEs = false;
 };
 
 // The game on a desktop: the window the application asks for, SDL's renderer, the mixer, and
