@@ -35,6 +35,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/tilemap/TiledMap.h"
+#include "tables/PropTable.h"
 #include "tables/SoundEffectTable.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -97,6 +98,7 @@ std::vector<ContentName> gameContent() {
     numbered(Kind::Picture, "skinName_%d.png", 1, 5);
     add(Kind::Picture, {"shangdi.png", "shangdi1.png", "libaotu_03.png"});
     numbered(Kind::Picture, "gift_%d.png", 0, 7);
+    numbered(Kind::Picture, "propName_%d.png", 0, vantorel::kPropCount - 1);
     return list;
 }
 
