@@ -81,6 +81,19 @@ if grep -Ev '^([WE]/|vantorel: )' "$work/window.err" >&2; then
     fail "lines other than warnings and errors in a window"
 fi
 
+# Under a virtual X server, where there is one: a dock finds the entry by the window's class.
+if command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 &&
+    command -v xprop >/dev/null 2>&1; then
+    env -u VANTOREL_CONTENT_DIR -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY \
+        VANTOREL_PROFILE_DIR="$work/profile" xvfb-run -a sh -c '
+            "$1" --windowed --frames 180 >/dev/null 2>&1 &
+            window=$(timeout 20 xdotool search --sync --name "^Vantorel\$" | head -1)
+            [ -n "$window" ] && xprop -id "$window" WM_CLASS
+            wait' - "$prefix/bin/vantorel" >"$work/wmclass.out" 2>&1 || true
+    grep -q "WM_CLASS(STRING) = \"$id\", \"$id\"" "$work/wmclass.out" ||
+        { cat "$work/wmclass.out" >&2; fail "the window's class is not $id"; }
+fi
+
 # A copy of the program alone, headless and (as far as the line goes) in a window.
 mkdir -p "$work/alone"
 cp "$prefix/bin/vantorel" "$work/alone/vantorel"
