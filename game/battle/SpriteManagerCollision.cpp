@@ -46,14 +46,10 @@ struct Reach {
 // The player hears the hits its archer deals and takes, not the rivals' fights among
 // themselves; a dead archer that an arrow still finds is no news to its player.
 void playHitSound(const ArcherSprite& victim, bool victimWasAlive, bool killed, bool byPlayer) {
-    SoundEffect effect = SoundEffect::Hit;
     if (byPlayer)
-        effect = killed ? SoundEffect::Kill : SoundEffect::Hit;
+        SoundManager::getInstance().playEffect(killed ? SoundEffect::Kill : SoundEffect::Hit);
     else if (!victim.getIsAI() && victimWasAlive)
-        effect = killed ? SoundEffect::Death : SoundEffect::Hit;
-    else
-        return;
-    SoundManager::getInstance().playEffect(effect);
+        SoundManager::getInstance().playEffect(killed ? SoundEffect::Death : SoundEffect::Hit);
 }
 
 }  // namespace

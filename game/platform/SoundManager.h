@@ -55,7 +55,7 @@ class SoundManager {
     int currentTrack_ = 0;  // 0: none asked for yet
 
     // Resolved once per effect; "" while not yet looked up, and after a lookup that found no
-    // file (which the engine reported once), then never played.
+    // file (said once on the log), which is then never played.
     const std::string& effectPath(SoundEffect effect);
     std::array<std::string, kSoundEffectCount> effectPaths_;
     std::array<bool, kSoundEffectCount> effectLookedUp_{};

@@ -267,7 +267,7 @@ TEST_F(MatchSoundTest, EachMomentOfAMatchPlaysItsEffectInTheFrameItHappens) {
 struct MatchTrace {
     std::vector<std::uint64_t> hashes;
     Counts heard{};
-    int playsWithoutRow = 0;
+    int playsWithoutRow = 0;  // the clicks
 };
 
 TEST_F(MatchSoundTest, AWholeMatchSoundsTheSameMomentsTheGameCountsAndTheSwitchSilencesThem) {
@@ -292,12 +292,18 @@ TEST_F(MatchSoundTest, AWholeMatchSoundsTheSameMomentsTheGameCountsAndTheSwitchS
             const int kills = player ? player->getKillNum() : 0;
             const int level = player ? player->getArcherLv() : 0;
             const bool alive = player && player->getIsAlive();
-            const Counts before = played();
+            // Each frame's calls on their own (the recorder's modelled state stays).
+            audio->clearEvents();
             runner->stepFrame();
-            const Counts step = since(before);
+            const Counts step = played();
             trace.hashes.push_back(currentStateHash());
-            for (std::size_t i = 0; i < step.size(); ++i)
+            int plays =
+                static_cast<int>(audio->eventsOfKind(eng::AudioEventKind::PlayEffect).size());
+            for (std::size_t i = 0; i < step.size(); ++i) {
                 trace.heard[i] += step[i];
+                plays -= step[i];
+            }
+            trace.playsWithoutRow += plays;
             if (!music || !player || battle() != game)
                 continue;
             // The moments the game itself counts, each heard in its own frame.
@@ -312,11 +318,6 @@ TEST_F(MatchSoundTest, AWholeMatchSoundsTheSameMomentsTheGameCountsAndTheSwitchS
         }
         runner->removeStepObserver(&session);
         EXPECT_TRUE(session.isDone());
-        int plays = 0;
-        for (int n : trace.heard)
-            plays += n;
-        trace.playsWithoutRow =
-            static_cast<int>(audio->eventsOfKind(eng::AudioEventKind::PlayEffect).size()) - plays;
         return trace;
     };
 
