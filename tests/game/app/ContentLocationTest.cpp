@@ -46,11 +46,8 @@ TEST_F(ContentLocationTest, AProgramInAGamesFolderAlsoLooksInShareGames) {
         bool looksInShareGames;
     };
     const Case cases[] = {
-        {"usr/games", true},
-        {"usr/games/", true},
-        {"usr/bin", false},
-        {"usr/games/bin", false},
-        {"opt/mygames", false},
+        {"usr/games", true},      {"usr/games/", true},   {"usr/bin", false},
+        {"usr/games/bin", false}, {"opt/mygames", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -68,8 +65,9 @@ TEST_F(ContentLocationTest, AProgramInAGamesFolderAlsoLooksInShareGames) {
     makeContent(tmp / "usr/share/games/vantorel");
     ContentSearch search = findContent(games);
     EXPECT_EQ(search.found, tmp / "usr/share/games/vantorel");
-    EXPECT_EQ(search.looked, (std::vector<std::string>{games + "/content", tmp / "usr/share/vantorel",
-                                                       tmp / "usr/share/games/vantorel"}));
+    EXPECT_EQ(search.looked,
+              (std::vector<std::string>{games + "/content", tmp / "usr/share/vantorel",
+                                        tmp / "usr/share/games/vantorel"}));
     makeContent(tmp / "usr/share/vantorel");
     EXPECT_EQ(findContent(games).found, tmp / "usr/share/vantorel");
 }
