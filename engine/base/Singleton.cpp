@@ -8,16 +8,20 @@
 namespace eng {
 namespace {
 
+// Both lists stay for the whole process (never destroyed): what the teardown was not asked to
+// free lives until the process ends, still reachable, rather than going in an unknown order
+// after main returns.
+
 // One entry per class that ever had an instance; a map keeps each entry where it is.
 std::map<std::string, singleton_registry::Entry, std::less<>>& entries() {
-    static std::map<std::string, singleton_registry::Entry, std::less<>> byName;
-    return byName;
+    static auto* byName = new std::map<std::string, singleton_registry::Entry, std::less<>>();
+    return *byName;
 }
 
 // The entries whose instance exists, oldest first.
 std::vector<singleton_registry::Entry*>& live() {
-    static std::vector<singleton_registry::Entry*> made;
-    return made;
+    static auto* made = new std::vector<singleton_registry::Entry*>();
+    return *made;
 }
 
 }  // namespace
@@ -25,8 +29,8 @@ std::vector<singleton_registry::Entry*>& live() {
 namespace singleton_registry {
 
 std::recursive_mutex& lock() {
-    static std::recursive_mutex mutex;
-    return mutex;
+    static auto* mutex = new std::recursive_mutex();
+    return *mutex;
 }
 
 Entry& entry(const char* className) {
