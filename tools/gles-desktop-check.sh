@@ -38,13 +38,14 @@ wait_for() {
         sleep 0.1
     done
 }
-wait_for 'xdotool search --name "^Vantorel$" >/dev/null 2>&1' "the window"
-window=$(xdotool search --name "^Vantorel$" | head -1)
+wait_for 'xdotool search --onlyvisible --name "^Vantorel$" >/dev/null 2>&1' "the window"
+window=$(xdotool search --onlyvisible --name "^Vantorel$" | head -1)
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 sleep 1  # the launch gift grows for half a second
-xdotool key --window "$window" F12
+xdotool key F12
 wait_for 'ls "$work"/vantorel-*.png >/dev/null 2>&1' "the screenshot"
 shot=$(ls "$work"/vantorel-*.png | head -1)
-xdotool key --window "$window" ctrl+q
+xdotool key ctrl+q
 wait "$pid" || { echo "gles desktop: the program failed" >&2; cat "$work/log" >&2; exit 1; }
 pid=
 
