@@ -7,6 +7,7 @@
 #include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "tables/GiftPackTable.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ bool isLetter(const std::uint8_t* p) {
 TEST(GiftPictureTest, NoWordsRunUnderTheClaimButton) {
     eng::installSdlImageDecoder();
     for (const char* folder : {"img_en", "img_zh"}) {
-        for (int pack = 0; pack <= 7; ++pack) {
+        for (const vantorel::GiftPackRow& pack : vantorel::kGiftPacks) {
             const std::string name = std::string(VANTOREL_CONTENT_DIR) + "/" + folder + "/gift_" +
-                                     std::to_string(pack) + ".png";
+                                     std::to_string(pack.id) + ".png";
             SCOPED_TRACE(name);
             const auto bytes = eng::FileUtils::getInstance().getDataFromFile(name);
             ASSERT_TRUE(bytes);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "battle/ArcherSprite.h"
 #include "battle/BulletSprite.h"
 #include "battle/GameMap.h"
+#include "engine/app/FixedStep.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "replay/StateHash.h"
 #include "runs/AutoplaySession.h"
@@ -79,7 +81,10 @@ TEST_F(AutoplayTest, TheBotPlaysAWholeMatchInEitherFireModeAndGoesBackToTheMenu)
         EXPECT_GT(r.kills, 0);
         EXPECT_GT(r.level, 1);
         EXPECT_GT(r.frames, 600u);
-        EXPECT_LE(r.frames, 36001u) << "a match ends with its clock at the latest";
+        // The clock's last step, and the one in which the summary is shown.
+        const auto clockFrames = static_cast<std::uint64_t>(
+            std::lround(GameLayer::kMatchSeconds / eng::kFixedStepSeconds));
+        EXPECT_LE(r.frames, clockFrames + 1) << "a match ends with its clock at the latest";
         EXPECT_GE(r.rank, 1);
     }
 }
