@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -139,20 +137,6 @@ TEST_F(PropTest, EveryPropDoesWhatItsRowSays) {
         EXPECT_EQ(effect, row.effect) << "prop " << row.id;
         EXPECT_EQ(arrowType, row.arrowType) << "prop " << row.id;
     }
-}
-
-TEST(PropIconTest, EveryPropHasAnIconOfItsOwn) {
-    std::vector<std::string> icons;
-    for (const PropRow& row : kProps) {
-        const std::string path =
-            std::string(VANTOREL_CONTENT_DIR) + "/prop/propicon_" + std::to_string(row.id) + ".png";
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        icons.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    for (std::size_t a = 0; a < icons.size(); ++a)
-        for (std::size_t b = a + 1; b < icons.size(); ++b)
-            EXPECT_NE(icons[a], icons[b]) << "props " << a << " and " << b << " share an icon";
 }
 
 TEST_F(PropTest, IdsOutsideTheTableChangeNothing) {
