@@ -3,13 +3,13 @@
 // leaves a bare badge, which fails here naming the prop.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/backends/sdl/SdlImageCodec.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "tables/PropTable.h"
+#include "tests/content/ContentPicture.h"
 
 namespace {
 
@@ -25,22 +25,16 @@ int inkPixels(const eng::Image& image) {
 }
 
 TEST(PropIconTest, EveryPropHasAnIconOfItsOwnThatShowsItsEffect) {
-    eng::installSdlImageDecoder();
     std::vector<std::vector<std::uint8_t>> icons;
     for (const vantorel::PropRow& row : vantorel::kProps) {
-        const std::string path =
-            std::string(VANTOREL_CONTENT_DIR) + "/prop/propicon_" + std::to_string(row.id) + ".png";
-        SCOPED_TRACE(path);
-        const auto bytes = eng::FileUtils::getInstance().getDataFromFile(path);
-        ASSERT_TRUE(bytes);
-        eng::Image image;
-        std::string error;
-        ASSERT_TRUE(eng::decodeImage(*bytes, image, error)) << error;
-        EXPECT_GT(inkPixels(image), 20)
+        const std::optional<eng::Image> image =
+            content_test::contentPicture("prop/propicon_" + std::to_string(row.id) + ".png");
+        ASSERT_TRUE(image);
+        EXPECT_GT(inkPixels(*image), 20)
             << "prop " << row.id << " (" << row.description
             << ") shows a bare badge: give its effect a drawing in propIcon "
                "(assets/generator/BattlePictures.cpp)";
-        icons.push_back(image.pixels);
+        icons.push_back(image->pixels);
     }
     for (std::size_t a = 0; a < icons.size(); ++a)
         for (std::size_t b = a + 1; b < icons.size(); ++b)

@@ -19,16 +19,6 @@ namespace {
 
 class GiftLayerTest : public test::ScreensTest {
   protected:
-    // The dialog opened last: the one on top, which a finger reaches first.
-    GiftLayer* topGift() const {
-        GiftLayer* top = nullptr;
-        if (MainScene* root = MainScene::getRootScene())
-            for (const eng::RefPtr<eng::Node>& child : root->getChildren())
-                if (auto* gift = dynamic_cast<GiftLayer*>(child.get()))
-                    top = gift;
-        return top;
-    }
-
     // From the menu into a match in fire mode 1.
     GameLayer* startMatch() {
         launch();

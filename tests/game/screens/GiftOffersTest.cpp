@@ -25,15 +25,6 @@ namespace {
 
 class GiftOffersTest : public test::ScreensTest {
   protected:
-    // The dialog opened last, or null.
-    GiftLayer* topGift() const {
-        GiftLayer* top = nullptr;
-        if (MainScene* root = MainScene::getRootScene())
-            for (const eng::RefPtr<eng::Node>& child : root->getChildren())
-                if (auto* gift = dynamic_cast<GiftLayer*>(child.get()))
-                    top = gift;
-        return top;
-    }
     int offered() const {
         GiftLayer* gift = topGift();
         return gift ? gift->getGiftType() : -1;
