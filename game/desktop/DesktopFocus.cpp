@@ -41,7 +41,6 @@ constexpr const char* kCloseButtons[] = {
     ShopLayer::kCloseButton, MainLayer::kHelpBackButton, MainLayer::kInfoBackButton};
 // Touchables that are not buttons but are pressed like them: the shop's cards.
 constexpr const char* kPressableWidgets[] = {"select", PropNode::kPictureNode};
-// The running match's prop choice, for a controller (the keyboard has its number keys).
 // How far a wheel notch, or an arrow with nothing more that way, moves a strip.
 constexpr float kScrollStep = 120.0f;
 // The finger that drags a strip for them; clear of the mouse, the screen's fingers and the
@@ -117,6 +116,8 @@ eng::Node* currentScope(QuitPrompt* prompt, std::vector<eng::Widget*>& buttons,
             }
         }
         if (scope == layer && layer->getName() == GameLayer::kLayerName) {
+            // The running match's prop choice, for a controller (the keyboard has its number
+            // keys).
             eng::Node* props = UIUtils::seekNodeByName(layer, GameLayer::kPropPanel);
             if (!shown(props))
                 return nullptr;

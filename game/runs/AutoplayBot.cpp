@@ -15,6 +15,7 @@
 #include "screens/JoyStick.h"
 #include "screens/MainLayer.h"
 #include "screens/PropNode.h"
+#include "tables/GiftPackTable.h"
 
 namespace vantorel {
 
@@ -126,10 +127,10 @@ void AutoplayBot::onGift() {
     eng::Node* claim = touch::find(gift, GiftLayer::kClaimButton);
     bool claimIt = false;
     switch (gift->getGiftType()) {
-        case 7:  // the resurrection offer
+        case kResurrectionPack:
             claimIt = claims_ < options_.maxResurrections && uniform() < options_.claimChance;
             break;
-        case 6:  // the menu's gift, or the heart pack in a match
+        case kHeartPack:  // the menu's gift, or the heart pack in a match
             claimIt = touch::layer(GameLayer::kLayerName) != nullptr;
             break;
         default:
@@ -142,7 +143,7 @@ void AutoplayBot::onGift() {
         return;
     }
     touch::tap(button, kTapFinger);
-    if (claimIt && gift->getGiftType() == 7)
+    if (claimIt && gift->getGiftType() == kResurrectionPack)
         ++claims_;
     waitFrames_ = kDialogSettleSteps;
 }
