@@ -150,7 +150,7 @@ void AutoplayBot::onGift() {
 
 void AutoplayBot::onBattle(GameLayer& game) {
     if (&game != game_.get()) {
-        game_ = &game;
+        game_ = eng::RefPtr<GameLayer>(&game);
         nodes_.shoot = touch::find(&game, GameLayer::kShootButton);
         nodes_.propPanel = touch::find(&game, GameLayer::kPropPanel);
         nodes_.heartItem = touch::find(&game, GameLayer::kHeartItemButton);
