@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "engine/platform/FileSystem.h"
@@ -32,12 +33,20 @@ class SettingsStore {
 
     // Where getInstance() keeps the file, from the environment at the time of the call.
     static std::string defaultFilePath();
+    // Makes getInstance() a store that keeps everything in memory and never touches a disk (a
+    // throwaway profile: autoplay's, a replay's), starting from `initial` read as a settings
+    // file would be, or from nothing. It lasts until destroyInstance().
+    static void installInMemory(std::optional<std::string> initial);
 
     // A real profile is a few hundred bytes; anything this large is not one.
     static constexpr long kMaxFileBytes = 1 << 20;
 
     // Nothing is read until the first get or set. Every system call goes through files.
     explicit SettingsStore(std::string filePath, FileSystem& files = FileSystem::system());
+    struct InMemory {
+        std::optional<std::string> initial;
+    };
+    explicit SettingsStore(InMemory memory);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -48,13 +57,17 @@ class SettingsStore {
     int getIntegerForKey(const std::string& key, int defaultValue);
     void setIntegerForKey(const std::string& key, int value);
 
+    // Empty for a store in memory.
     const std::string& getFilePath() const { return path_; }
+    bool isInMemory() const { return inMemory_; }
 
   private:
     struct State;
 
     void ensureLoaded();
     void load();
+    // Takes `text` as the settings when it is a settings object; else false with why.
+    bool parseSettings(const std::string& text, std::string* problem = nullptr);
     bool moveAsideUnreadable();
     void save();
     bool writeTemporary(const std::string& dir, std::string& temp);
@@ -62,6 +75,8 @@ class SettingsStore {
 
     std::mutex mutex_;
     std::string path_;
+    bool inMemory_ = false;
+    std::optional<std::string> initialText_;
     FileSystem& files_;
     std::unique_ptr<State> state_;
 };
