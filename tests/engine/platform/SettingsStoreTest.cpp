@@ -377,5 +377,34 @@ TEST(SettingsLocationTest, InstanceWritesIntoTheProfileFolderCreatingIt) {
     EXPECT_EQ(SettingsStore(dir + "/settings.json").getIntegerForKey("bestScore", 0), 77);
 }
 
+// A throwaway profile (autoplay's, a replay's) lives in memory: it starts from the bytes given,
+// keeps every change, and nothing reaches the disk, not even the profile folder the environment
+// names. Bytes that are not settings give the defaults and one line.
+TEST(SettingsLocationTest, AStoreInMemoryNeverTouchesTheDisk) {
+    test::TempDir tmp;
+    const std::string dir = tmp / "profile";
+    test::ScopedEnv profile("VANTOREL_PROFILE_DIR", dir.c_str());
+    SettingsStore::installInMemory(std::string(R"({"bestScore":5,"isMusic":false})"));
+    SettingsStore& store = SettingsStore::getInstance();
+    EXPECT_TRUE(store.isInMemory());
+    EXPECT_EQ(store.getIntegerForKey("bestScore", 0), 5);
+    EXPECT_FALSE(store.getBoolForKey("isMusic", true));
+    store.setIntegerForKey("bestScore", 6);
+    store.setBoolForKey("isMusic", true);
+    EXPECT_EQ(store.getIntegerForKey("bestScore", 0), 6);
+    EXPECT_TRUE(store.getBoolForKey("isMusic", false));
+    EXPECT_FALSE(fs::exists(dir));
+    EXPECT_TRUE(fs::is_empty(tmp.path()));
+
+    test::LogCapture log;
+    SettingsStore::installInMemory(std::string("{\"bestScore\":"));
+    EXPECT_EQ(SettingsStore::getInstance().getIntegerForKey("bestScore", 0), 0);
+    EXPECT_EQ(log.lines.size(), 1u);
+    SettingsStore::installInMemory(std::nullopt);
+    EXPECT_EQ(SettingsStore::getInstance().getIntegerForKey("bestScore", 3), 3);
+    SettingsStore::destroyInstance();
+    EXPECT_TRUE(fs::is_empty(tmp.path()));
+}
+
 }  // namespace
 }  // namespace eng
