@@ -177,5 +177,33 @@ TEST_F(RunOutputTest, AutoplayLeavesNothingOnDiskAndSweepsStaleRunFolders) {
     EXPECT_FALSE(fs::exists(player));
 }
 
+// The kills a match line prints are the kills the match added to the profile. From this
+// profile an arrow of the player's kills in the very step the second match ends; the line
+// once counted that kill, which the profile (recorded at the end) never got.
+TEST_F(RunOutputTest, TheMatchLinesCountTheKillsTheProfileRecords) {
+    const std::string folder = tmp_ / "veteran";
+    fs::create_directories(folder);
+    eng::test::writeFile(
+        folder + "/settings.json",
+        R"({"daoju_num_2":0,"daoju_num_1":1,"playTimes":716,"bestScore":32630,)"
+        R"("totalKillNum":30660,"survivalTime":600,"bestKillNum":481,"bestRank":1})");
+    ASSERT_EQ(runProgram({"--headless", "--autoplay", "--matches", "2", "--seed", "389001",
+                          "--profile", folder},
+                         out, err),
+              0)
+        << err.str();
+    int printed = 0;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find("  kills ");
+        ASSERT_NE(at, std::string::npos) << line;
+        printed += std::stoi(line.substr(at + 8));
+    }
+    resetGameSingletons();
+    eng::SettingsStore stored(folder + "/settings.json");
+    EXPECT_EQ(stored.getIntegerForKey("playTimes", 0), 718);
+    EXPECT_EQ(stored.getIntegerForKey("totalKillNum", 0) - 30660, printed) << out.str();
+}
+
 }  // namespace
 }  // namespace vantorel::test
