@@ -5,8 +5,6 @@
 #include <iterator>
 #include <typeinfo>
 
-#include "tests/engine/ContentFixture.h"
-#include "tests/engine/input/InputTestSupport.h"
 #include "UiTestSupport.h"
 #include "engine/scene/Layer.h"
 #include "engine/sprite/Sprite.h"
@@ -17,6 +15,8 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
+#include "tests/engine/ContentFixture.h"
+#include "tests/engine/input/InputTestSupport.h"
 
 using namespace eng;
 using ui_test::findAs;
@@ -239,6 +239,11 @@ TEST_F(LayoutLoaderTest, UnreadableFilesAreReportedAndYieldNothing) {
         std::vector<std::string> reports = reportsAbout(c.file);
         ASSERT_EQ(reports.size(), 1u) << c.file;
         EXPECT_NE(reports[0].find(c.expected), std::string::npos) << reports[0];
+        // A file that is there is named by its full path, as every other reader names it.
+        if (c.text) {
+            EXPECT_NE(reports[0].find((root / c.file).string() + ":"), std::string::npos)
+                << reports[0];
+        }
     }
 }
 
