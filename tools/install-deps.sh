@@ -5,7 +5,7 @@ set -eu
 PACKAGES="cmake g++ clang make pkg-config libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev libpugixml-dev
 zlib1g-dev libzstd-dev tiled
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-liberation2 fonts-wqy-microhei fontconfig lame
-xvfb xdotool x11-utils python3 valgrind appstream desktop-file-utils openjdk-17-jdk-headless
+xvfb xdotool x11-utils python3 valgrind appstream desktop-file-utils openjdk-17-jdk-headless stress-ng
 clang-14 libclang-rt-14-dev"
 
 missing=""
