@@ -141,20 +141,23 @@ class LineSource {
     // The next line without its line break; `cut` when it is the last and has none.
     Result next(std::string_view& line, bool& cut) {
         cut = false;
-        pending_.erase(0, consumed_);
-        consumed_ = 0;
-        std::size_t searched = 0;
+        start_ = consumed_;
+        std::size_t searched = start_;
         for (;;) {
             const std::size_t end = pending_.find('\n', searched);
             if (end != std::string::npos) {
-                if (end > limitFor())
+                if (end - start_ > limitFor())
                     return Result::TooLong;
-                line = std::string_view(pending_).substr(0, end);
+                line = std::string_view(pending_).substr(start_, end - start_);
                 consumed_ = end + 1;
                 return Result::Line;
             }
-            if (pending_.size() > limitFor())
+            if (pending_.size() - start_ > limitFor())
                 return Result::TooLong;
+            // Only the line begun stays before more is read, so the buffer holds at most one
+            // line and one chunk, and nothing is moved per line.
+            pending_.erase(0, start_);
+            start_ = consumed_ = 0;
             searched = pending_.size();
             char chunk[64 * 1024];
             const ssize_t got = ::read(fd_, chunk, sizeof chunk);
@@ -182,7 +185,8 @@ class LineSource {
 
   private:
     std::size_t limitFor() const {
-        return pending_.compare(0, longTag_.size(), longTag_) == 0 ? longLineLimit_ : lineLimit_;
+        return pending_.compare(start_, longTag_.size(), longTag_) == 0 ? longLineLimit_
+                                                                        : lineLimit_;
     }
 
     int fd_;
@@ -190,7 +194,8 @@ class LineSource {
     std::size_t longLineLimit_;
     std::string_view longTag_;
     std::string pending_;
-    std::size_t consumed_ = 0;
+    std::size_t start_ = 0;     // where the line being read begins in pending_
+    std::size_t consumed_ = 0;  // where the next one begins
     std::uint64_t total_ = 0;
     int errno_ = 0;
 };
