@@ -123,4 +123,17 @@ wait $pid || status=$?
 [ $status -eq 130 ] || fail "Ctrl+C: exit status $status"
 grep -q "interrupted after [1-9][0-9]* of 1000 matches" long.err || fail "Ctrl+C: $(cat long.err)"
 echo "Ctrl+C after $(grep -c '^match ' long.out) matches: exit 130"
+# SIGTERM ends a long replay within a second, at the step it is in.
+"$vantorel" --headless --autoplay --matches 16 --seed 30 --record long.rec >/dev/null 2>&1 || fail "long recording"
+"$vantorel" --headless --replay long.rec >/dev/null 2>replay-stop.err &
+pid=$!
+sleep 0.3
+kill -TERM $pid
+sent=$(date +%s%N)
+status=0
+wait $pid || status=$?
+took=$((($(date +%s%N) - sent) / 1000000))
+[ $status -eq 130 ] || fail "SIGTERM during a replay: exit status $status: $(cat replay-stop.err)"
+[ $took -lt 1000 ] || fail "SIGTERM during a replay: ended $took ms after the signal"
+echo "SIGTERM during a replay: exit 130 after $took ms"
 echo "whole matches: all checks passed"
