@@ -34,16 +34,6 @@ constexpr const char* kLogTag = "settings";
 // Temporary files older than this are leftovers whoever wrote them.
 constexpr std::time_t kStaleTempSeconds = 60;
 
-std::mutex& instanceMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::unique_ptr<SettingsStore>& instanceSlot() {
-    static std::unique_ptr<SettingsStore> instance;
-    return instance;
-}
-
 std::string joinPath(const std::string& dir, const char* rest) {
     if (!dir.empty() && dir.back() == '/')
         return dir + rest;
@@ -223,29 +213,6 @@ struct SettingsStore::State {
     unsigned temporaryCounter = 0;
 };
 
-SettingsStore& SettingsStore::getInstance() {
-    std::lock_guard lock(instanceMutex());
-    auto& instance = instanceSlot();
-    if (!instance)
-        instance = std::make_unique<SettingsStore>(defaultFilePath());
-    return *instance;
-}
-
-void SettingsStore::destroyInstance() {
-    std::lock_guard lock(instanceMutex());
-    instanceSlot().reset();
-}
-
-void SettingsStore::installInMemory(std::optional<std::string> initial) {
-    std::lock_guard lock(instanceMutex());
-    instanceSlot() = std::make_unique<SettingsStore>(InMemory{std::move(initial)});
-}
-
-bool SettingsStore::hasInstance() {
-    std::lock_guard lock(instanceMutex());
-    return instanceSlot() != nullptr;
-}
-
 std::string SettingsStore::defaultFilePath() {
     if (const char* dir = std::getenv("VANTOREL_PROFILE_DIR"); dir != nullptr && *dir != '\0') {
         return joinPath(dir, "settings.json");
@@ -262,12 +229,14 @@ SettingsStore::SettingsStore(std::string filePath, FileSystem& files)
     state_->doc.SetObject();
 }
 
-SettingsStore::SettingsStore(InMemory memory)
-    : inMemory_(true),
-      initialText_(std::move(memory.initial)),
-      files_(FileSystem::system()),
-      state_(std::make_unique<State>()) {
-    state_->doc.SetObject();
+void SettingsStore::installInMemory(std::optional<std::string> initial) {
+    // A fresh process-wide store, told before its first read that it has no file.
+    destroyInstance();
+    SettingsStore& store = getInstance();
+    std::lock_guard lock(store.mutex_);
+    store.inMemory_ = true;
+    store.path_.clear();
+    store.initialText_ = std::move(initial);
 }
 
 SettingsStore::~SettingsStore() = default;

@@ -20,16 +20,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileSystem.h"
 
 namespace eng {
 
-class SettingsStore {
+class SettingsStore : public Singleton<SettingsStore> {
   public:
-    static SettingsStore& getInstance();
-    static void destroyInstance();
-    // True while an instance exists (the teardown's test asks).
-    static bool hasInstance();
+    static SettingsStore& getInstance() { return instance(); }
 
     // Where getInstance() keeps the file, from the environment at the time of the call.
     static std::string defaultFilePath();
@@ -43,10 +41,6 @@ class SettingsStore {
 
     // Nothing is read until the first get or set. Every system call goes through files.
     explicit SettingsStore(std::string filePath, FileSystem& files = FileSystem::system());
-    struct InMemory {
-        std::optional<std::string> initial;
-    };
-    explicit SettingsStore(InMemory memory);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -62,6 +56,10 @@ class SettingsStore {
     bool isInMemory() const { return inMemory_; }
 
   private:
+    friend Singleton<SettingsStore>;
+    // The process's own store keeps its file where defaultFilePath() says.
+    SettingsStore() : SettingsStore(defaultFilePath()) {}
+
     struct State;
 
     void ensureLoaded();

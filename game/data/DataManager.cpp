@@ -65,26 +65,6 @@ int readCount(eng::SettingsStore& settings, const std::string& key, int fallback
 
 }  // namespace
 
-std::unique_ptr<DataManager>& DataManager::instanceSlot() {
-    static std::unique_ptr<DataManager> instance;
-    return instance;
-}
-
-DataManager& DataManager::getInstance() {
-    auto& instance = instanceSlot();
-    if (!instance)
-        instance.reset(new DataManager());
-    return *instance;
-}
-
-void DataManager::destroyInstance() {
-    instanceSlot().reset();
-}
-
-bool DataManager::hasInstance() {
-    return instanceSlot() != nullptr;
-}
-
 DataManager::DataManager() {
     loadProfile();
     // The tables come last: they read through the search paths, which start-up has set by now.
