@@ -438,6 +438,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform,
                  std::uint8_t parentOpacity) {
     if (!visible_)
         return;
+    beforeDraw();
     AffineTransform world = parentTransform.concat(getNodeToParentTransform());
     auto opacity = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
     const auto& children = getChildren();

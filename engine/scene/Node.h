@@ -140,6 +140,9 @@ class Node : public Ref {
                        std::uint8_t parentOpacity);
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform,
                       std::uint8_t opacity);
+    // Called just before the node's transform is taken for drawing: a node whose looks are
+    // computed only when seen (instead of by a per-frame callback) brings them up to date.
+    virtual void beforeDraw() {}
 
     // Rank of the node in drawing order over the whole subtree walked by updateDrawOrder()
     // (hidden nodes included): a higher rank is drawn later, so it is on top. Input uses it.

@@ -5,6 +5,7 @@
 #include "battle/SpriteManager.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Random.h"
 #include "engine/sprite/SpriteBatch.h"
 
@@ -42,15 +43,53 @@ void FoodSprite::initFoodSprite(int type) {
     pulseDirection_ = static_cast<float>(tempSymbol);
     tempSymbol = -tempSymbol;
     setScale(foodScale_);
-    scheduleUpdate();
 }
 
 void FoodSprite::update(float) {
+    catchUpPulse();
+    pulseOnce();
+    setScale(foodScale_);
+}
+
+void FoodSprite::pulseOnce() const {
     if (foodScale_ >= maxScale_)
         pulseDirection_ = -1.0f;
     else if (foodScale_ <= minScale_)
         pulseDirection_ = 1.0f;
     foodScale_ = static_cast<float>(static_cast<double>(foodScale_) + pulseDirection_ * kPulseStep);
+}
+
+std::uint64_t FoodSprite::framesNow() const {
+    eng::Director* director = eng::Director::getInstanceIfExists();
+    return director ? director->getScheduler().getFramesBegun() : 0;
+}
+
+void FoodSprite::catchUpPulse() const {
+    if (!pulsing_)
+        return;
+    // A frame begun while the pellet was running would have run its pulse: one entering
+    // between frames pulses in the next one, one entering during a frame's callbacks in the
+    // frame after (the count was already raised when it arrived).
+    const std::uint64_t now = framesNow();
+    for (; pulsedUpTo_ < now; ++pulsedUpTo_)
+        pulseOnce();
+}
+
+void FoodSprite::onEnter() {
+    eng::Sprite::onEnter();
+    pulsedUpTo_ = framesNow();
+    pulsing_ = true;
+}
+
+void FoodSprite::onExit() {
+    catchUpPulse();
+    pulsing_ = false;
+    setScale(foodScale_);
+    eng::Sprite::onExit();
+}
+
+void FoodSprite::beforeDraw() {
+    catchUpPulse();
     setScale(foodScale_);
 }
 
