@@ -192,20 +192,30 @@ std::vector<std::pair<int, int>> SpriteManager::getAllArcherNameIndexBySort() co
 }
 
 void SpriteManager::getAllArcherNameIndexBySort(std::vector<std::pair<int, int>>& ranking) const {
-    ranking.clear();  // (score, name index) while sorting
-    for (const auto& archer : archers_)
-        ranking.emplace_back(archer->getScore(), archer->getNameIndex());
-    // Stable, so among equal scores the player stays first, then the computer archers by id. An
-    // insertion sort: ten entries, and unlike std::stable_sort it needs no buffer.
-    for (std::size_t i = 1; i < ranking.size(); ++i) {
-        const std::pair<int, int> entry = ranking[i];
-        std::size_t j = i;
-        for (; j > 0 && ranking[j - 1].first < entry.first; --j)
-            ranking[j] = ranking[j - 1];
-        ranking[j] = entry;
+    // The order starts from the last ranking: scores change little between two refreshes, so
+    // the insertion sort mostly confirms what it already has. The key (score, then registry
+    // place) is total, so the result is the stable sort of the registry's order whatever the
+    // order it starts from.
+    if (rankOrder_.size() != archers_.size()) {
+        rankOrder_.resize(archers_.size());
+        for (std::size_t i = 0; i < rankOrder_.size(); ++i)
+            rankOrder_[i] = {0, static_cast<int>(i)};
     }
-    for (auto& entry : ranking)
-        entry = {entry.second, entry.first};
+    for (auto& entry : rankOrder_)
+        entry.first = archers_[static_cast<std::size_t>(entry.second)]->getScore();
+    const auto before = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    };
+    for (std::size_t i = 1; i < rankOrder_.size(); ++i) {
+        const std::pair<int, int> entry = rankOrder_[i];
+        std::size_t j = i;
+        for (; j > 0 && before(entry, rankOrder_[j - 1]); --j)
+            rankOrder_[j] = rankOrder_[j - 1];
+        rankOrder_[j] = entry;
+    }
+    ranking.clear();
+    for (const auto& [score, place] : rankOrder_)
+        ranking.emplace_back(archers_[static_cast<std::size_t>(place)]->getNameIndex(), score);
 }
 
 std::size_t SpriteManager::getFoodCount() const {

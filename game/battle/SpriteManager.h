@@ -122,6 +122,8 @@ class SpriteManager : public eng::Ref {
     std::vector<eng::RefPtr<ZhangaiRect>> zhangaiRects_;
     GameMap* archerMap_ = nullptr;  // not owned: the battle screen owns the map
     std::vector<eng::RefPtr<BulletSprite>> spareBullets_;
+    // (score, registry place) in the order of the last ranking asked for.
+    mutable std::vector<std::pair<int, int>> rankOrder_;
     ArrowShapeCache arrowShapes_;  // emptied with each match: content may change between them
     ObstacleGrid obstacleGrid_;    // zhangaiRects_, filed by cell
     bool spatialShortcuts_ = true;
