@@ -9,6 +9,7 @@
 #include "battle/BulletSprite.h"
 #include "battle/FoodSprite.h"
 #include "battle/GameMap.h"
+#include "battle/MatchStateHash.h"
 #include "battle/Tuning.h"
 #include "data/DataManager.h"
 #include "engine/content/ContentError.h"
@@ -56,11 +57,10 @@ bool SpriteManager::hasInstance() {
 // --- Populating a match ----------------------------------------------------------------------
 
 void SpriteManager::clearAllData() {
-    for (FoodColumn& column : foodGrid_)
-        for (auto& cell : column)
-            cell.clear();
+    unfileAllFood();
     archers_.clear();
     spareBullets_.clear();
+    arrowsOnMap_.clear();
     arrowShapes_.clear();
     playerArcher_ = nullptr;
     archerMap_ = nullptr;
@@ -150,9 +150,30 @@ FoodSprite* SpriteManager::addFoodSprite(int requestType, eng::Vec2 cell) {
     FoodSprite* pellet = archerMap_->addFoodSprite(requestType, cell);
     if (!pellet)
         return nullptr;
-    const eng::Vec2 id = pellet->getMapId();
-    foodGrid_[static_cast<std::size_t>(id.x)][static_cast<std::size_t>(id.y)].push_back(pellet);
+    fileFood(pellet);
     return pellet;
+}
+
+void SpriteManager::fileFood(FoodSprite* pellet) {
+    const eng::Vec2 id = pellet->getMapId();
+    foodGrid_[static_cast<std::size_t>(id.x)][static_cast<std::size_t>(id.y)].emplace_back(pellet);
+    ++foodCount_;
+    pelletHashSum_ += pelletStateHash(pellet->getPosition(), pellet->getFoodType());
+}
+
+void SpriteManager::unfileFood(std::vector<eng::RefPtr<FoodSprite>>& cell, std::size_t index) {
+    const FoodSprite* pellet = cell[index].get();
+    pelletHashSum_ -= pelletStateHash(pellet->getPosition(), pellet->getFoodType());
+    --foodCount_;
+    cell.erase(cell.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void SpriteManager::unfileAllFood() {
+    for (FoodColumn& column : foodGrid_)
+        for (auto& cell : column)
+            cell.clear();
+    foodCount_ = 0;
+    pelletHashSum_ = 0;
 }
 
 eng::Vec2 SpriteManager::getRandomPoint() const {
@@ -216,14 +237,6 @@ void SpriteManager::getAllArcherNameIndexBySort(std::vector<std::pair<int, int>>
     ranking.clear();
     for (const auto& [score, place] : rankOrder_)
         ranking.emplace_back(archers_[static_cast<std::size_t>(place)]->getNameIndex(), score);
-}
-
-std::size_t SpriteManager::getFoodCount() const {
-    std::size_t count = 0;
-    for (const FoodColumn& column : foodGrid_)
-        for (const auto& cell : column)
-            count += cell.size();
-    return count;
 }
 
 }  // namespace vantorel

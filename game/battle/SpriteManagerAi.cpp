@@ -112,7 +112,7 @@ void SpriteManager::checkCollisionFoodSprite(ArcherSprite* archer, eng::Vec2 pos
         }
         const eng::RefPtr<FoodSprite> eaten = pellets[i];  // alive until it has left the map
         archer->eatFood(eaten->getFoodType(), eaten->getFoodScore());
-        pellets.erase(pellets.begin() + static_cast<std::ptrdiff_t>(i));
+        unfileFood(pellets, i);
         --unvisited;
         addFoodSprite(
             eaten->getFoodType() == battle::kExpFood ? kReplaceExpFood : kReplaceHeartFood, cell);

@@ -156,9 +156,11 @@ std::optional<Recording> readRecording(const std::string& path, const std::strin
             int version = 0;
             if (tag != kMagic || rest.size() != 1 || !parse(rest[0], version))
                 return fail("not a vantorel recording");
-            if (version != Recording::kFormatVersion)
-                return fail("recording format " + rest[0] + " is not the one this program reads (" +
+            if (version < Recording::kOldestFormatRead || version > Recording::kFormatVersion)
+                return fail("recording format " + rest[0] + " is not one this program reads (" +
+                            std::to_string(Recording::kOldestFormatRead) + " to " +
                             std::to_string(Recording::kFormatVersion) + ")");
+            rec.formatVersion = version;
             continue;
         }
         if (ended)

@@ -18,7 +18,7 @@ namespace vantorel {
 // must give the same hashes.
 //
 // The file is text, one record a line:
-//   vantorel-replay 1            format version
+//   vantorel-replay 2            format version (1: the same lines, hashes by byte-wise FNV-1a)
 //   program 0.1.0                the version that recorded it; another refuses it
 //   seed 12345                   the launch seed
 //   lang en
@@ -44,8 +44,11 @@ struct ReplayEvent {
 };
 
 struct Recording {
-    static constexpr int kFormatVersion = 1;
+    static constexpr int kFormatVersion = 2;
+    // The oldest format still read: its hashes are replayed with the hash it was written with.
+    static constexpr int kOldestFormatRead = 1;
 
+    int formatVersion = kFormatVersion;
     std::string program;
     long seed = 0;
     std::string language;
