@@ -65,13 +65,19 @@ std::uint64_t FoodSprite::framesNow() const {
 }
 
 void FoodSprite::catchUpPulse() const {
-    if (!pulsing_)
+    if (!pulsing_ && owed_ == 0)
         return;
     // A frame begun while the pellet was running would have run its pulse: one entering
     // between frames pulses in the next one, one entering during a frame's callbacks in the
     // frame after (the count was already raised when it arrived).
-    const std::uint64_t now = framesNow();
-    for (; pulsedUpTo_ < now; ++pulsedUpTo_)
+    std::uint64_t steps = owed_;
+    owed_ = 0;
+    if (pulsing_) {
+        const std::uint64_t now = framesNow();
+        steps += now - pulsedUpTo_;
+        pulsedUpTo_ = now;
+    }
+    for (; steps > 0; --steps)
         pulseOnce();
 }
 
@@ -82,9 +88,9 @@ void FoodSprite::onEnter() {
 }
 
 void FoodSprite::onExit() {
-    catchUpPulse();
+    // The steps owed so far are kept, not played: an eaten pellet is never looked at again.
+    owed_ += framesNow() - pulsedUpTo_;
     pulsing_ = false;
-    setScale(foodScale_);
     eng::Sprite::onExit();
 }
 

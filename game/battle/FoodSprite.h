@@ -71,6 +71,7 @@ class FoodSprite : public eng::Sprite {
     float maxScale_ = 0.6f;
     bool pulsing_ = false;                  // on the running scene
     mutable std::uint64_t pulsedUpTo_ = 0;  // the frame count its pulse has been played up to
+    mutable std::uint64_t owed_ = 0;        // steps owed from earlier times on the scene
 };
 
 }  // namespace vantorel
