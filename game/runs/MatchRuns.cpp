@@ -6,9 +6,11 @@
 
 #include "app/GameApplication.h"
 #include "app/GameStart.h"
+#include "data/DataManager.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/ProcessMemory.h"
+#include "engine/platform/SettingsStore.h"
 #include "replay/InputRecorder.h"
 #include "replay/Replayer.h"
 #include "runs/AutoplaySession.h"
@@ -52,6 +54,13 @@ bool MatchRun::prepare(const LaunchOptions& options, std::ostream& out, std::str
     options_ = options;
     out_ = &out;
     matches_ = options.matches.value_or(1);
+    std::optional<std::string> startingProfile;
+    if (options_.worker && options_.profileDir) {
+        // Workers start every match from the --profile folder as it was and never write it:
+        // they play on a copy of their own.
+        startingProfile = readProfileFile(*options_.profileDir);
+        options_.profileDir.reset();
+    }
     const std::string folder =
         options_.autoplay ? chooseProfile(options_, temporary_) : profileFolderFor(options_);
     if (folder.empty()) {
@@ -67,8 +76,28 @@ bool MatchRun::prepare(const LaunchOptions& options, std::ostream& out, std::str
             return false;
         }
     }
+    if (startingProfile && !writeProfileFile(folder, *startingProfile)) {
+        error = "the starting profile could not be copied";
+        return false;
+    }
+    profileFolder_ = folder;
     profileBytes_ = readProfileFile(folder);
     return true;
+}
+
+std::optional<int> MatchRun::nextWorkerMatch() {
+    const std::optional<int> index = readNextMatch();
+    if (!index)
+        return index;
+    // Items won or spent in the worker's earlier matches must not reach this one: its line is
+    // to depend on its seed and the starting profile alone.
+    if (profileBytes_)
+        writeProfileFile(profileFolder_, *profileBytes_);
+    else
+        removeProfileFile(profileFolder_);
+    eng::SettingsStore::destroyInstance();
+    DataManager::getInstance().reloadProfile();
+    return index;
 }
 
 GameApplication* MatchRun::startGame(std::string& error) {
@@ -96,8 +125,10 @@ GameApplication* MatchRun::startGame(std::string& error) {
         settings.matches = matches_;
         settings.fireMode = options_.fireMode;
         settings.seed = *options_.seed;
-        if (options_.worker)
-            settings.nextMatch = readNextMatch;
+        if (options_.worker) {
+            settings.nextMatch = [this] { return nextWorkerMatch(); };
+            settings.freshEachMatch = true;
+        }
         session_ = std::make_unique<AutoplaySession>(
             settings,
             [this](const MatchResult& result) {

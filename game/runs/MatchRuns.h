@@ -44,14 +44,21 @@ class MatchRun {
     // Called by a loop that sees a match begin: the engine objects alive then go into that
     // match's JSON line, for long runs that look for leaks.
     void matchBegan();
+    // A worker (--worker) plays matches handed to it one by one, each from the profile the run
+    // started from.
+    bool isWorker() const { return options_.worker; }
     // Closes the recording; returns `status`, or 1 when the recording could not be completed.
     int finish(int status, std::ostream& err);
 
   private:
+    // The next match index from stdin, the profile put back as the run found it first.
+    std::optional<int> nextWorkerMatch();
+
     LaunchOptions options_;
     int matches_ = 1;
     std::unique_ptr<TemporaryProfile> temporary_;
     std::optional<std::string> profileBytes_;
+    std::string profileFolder_;
     std::ofstream json_;
     std::unique_ptr<InputRecorder> recorder_;
     std::unique_ptr<AutoplaySession> session_;

@@ -52,4 +52,9 @@ bool writeProfileFile(const std::string& folder, const std::string& bytes) {
     return static_cast<bool>(out.flush());
 }
 
+void removeProfileFile(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(folder) / kProfileFile, ec);
+}
+
 }  // namespace vantorel

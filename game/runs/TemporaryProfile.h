@@ -24,5 +24,7 @@ class TemporaryProfile {
 // The profile file of a folder as it stands, or none when there is none.
 std::optional<std::string> readProfileFile(const std::string& folder);
 bool writeProfileFile(const std::string& folder, const std::string& bytes);
+// Leaves the folder without a profile file (a run that started from none).
+void removeProfileFile(const std::string& folder);
 
 }  // namespace vantorel
