@@ -44,6 +44,7 @@ constexpr float kShootTime = 0.3f;  // both the shooting pose and the cooldown
 constexpr double kVolleyInterval = 0.1;
 constexpr double kRespawnDelay = 0.5;
 constexpr int kRespawnActionTag = 1;  // the pending respawn, among the volleys
+constexpr int kVolleyTagBase = 100;   // + the volley's place in its shot
 constexpr float kNameLabelY = 80.0f;
 constexpr float kHeartsBarY = 60.0f;
 constexpr int kRespawnShield = 3;
@@ -458,12 +459,26 @@ void ArcherSprite::attack() {
     shootCooldown_ = kShootTime;
     isAttack_ = true;
     for (int i = 0; i < lineBulletNum_; ++i) {
-        runAction(eng::Sequence::create({eng::Delay::create(i * kVolleyInterval + kVolleyInterval),
-                                         eng::CallBack::create([this] { createBullet(); })}));
+        runAction(volley(i));
         if (firesSingleArrow(bulletType_))
             break;
     }
     setArcherStatus(isMove_ ? kShootingRunning : kShootingStanding);
+}
+
+eng::Action* ArcherSprite::volley(int index) {
+    // Volleys are kept and run again, so a shot allocates nothing: one still pending (the
+    // archer's own list holds it too) is left alone and another made beside it.
+    for (const eng::RefPtr<eng::Action>& kept : volleys_) {
+        if (kept->getReferenceCount() == 1 && kept->getTag() == kVolleyTagBase + index)
+            return kept.get();
+    }
+    eng::RefPtr<eng::Action> made =
+        eng::Sequence::create({eng::Delay::create(index * kVolleyInterval + kVolleyInterval),
+                               eng::CallBack::create([this] { createBullet(); })});
+    made->setTag(kVolleyTagBase + index);
+    volleys_.push_back(made);
+    return made.get();
 }
 
 void ArcherSprite::createBullet() {

@@ -42,6 +42,7 @@ void FoodSprite::initFoodSprite(int type) {
     }
     pulseDirection_ = static_cast<float>(tempSymbol);
     tempSymbol = -tempSymbol;
+    owed_ = 0;
     setScale(foodScale_);
 }
 
@@ -105,8 +106,20 @@ void FoodSprite::setMapPosition(eng::Vec2 position) {
 }
 
 void FoodSprite::removeFood(eng::Vec2 target) {
-    runAction(eng::Sequence::create(
-        {eng::MoveTo::create(kSlideSeconds, target), eng::RemoveSelf::create()}));
+    if (!slide_) {
+        eng::RefPtr<eng::MoveTo> move = eng::MoveTo::create(kSlideSeconds, target);
+        slideMove_ = move.get();
+        slide_ = eng::Sequence::create({move, eng::CallBack::create([this] { leaveMap(); })});
+    }
+    slideMove_->setDestination(target);
+    runAction(slide_.get());
+}
+
+void FoodSprite::leaveMap() {
+    eng::RefPtr<FoodSprite> keep(this);  // the layer may hold the last reference
+    removeFromParent(true);
+    if (SpriteManager::hasInstance())
+        SpriteManager::getInstance()->recyclePellet(this);
 }
 
 }  // namespace vantorel

@@ -4,6 +4,11 @@
 
 #include "engine/sprite/Sprite.h"
 
+namespace eng {
+class MoveTo;
+class Sequence;
+}  // namespace eng
+
 namespace vantorel {
 
 // A food pellet on the battle map: experience (type 1) or heart (type 2). It pulses in size
@@ -38,7 +43,8 @@ class FoodSprite : public eng::Sprite {
 
     // Places the pellet and records its cell.
     void setMapPosition(eng::Vec2 position);
-    // Eaten: slides to `target` in 0.1 s, then removes itself.
+    // Eaten: slides to `target` in 0.1 s, then leaves its layer and goes back to the registry,
+    // which hands it out again for a later pellet (the slide is built once per pellet).
     void removeFood(eng::Vec2 target);
 
     // One step of the pulse (the elapsed time is not used); a frame on the running scene owes
@@ -60,6 +66,7 @@ class FoodSprite : public eng::Sprite {
     std::uint64_t framesNow() const;
     void catchUpPulse() const;
     void pulseOnce() const;
+    void leaveMap();
 
     // Mutable: catching up the pulse is not a change anyone can see but its scale.
     mutable float foodScale_ = 0.5f;
@@ -72,6 +79,8 @@ class FoodSprite : public eng::Sprite {
     bool pulsing_ = false;                  // on the running scene
     mutable std::uint64_t pulsedUpTo_ = 0;  // the frame count its pulse has been played up to
     mutable std::uint64_t owed_ = 0;        // steps owed from earlier times on the scene
+    eng::RefPtr<eng::Sequence> slide_;      // the slide and the leaving, kept for reuse
+    eng::MoveTo* slideMove_ = nullptr;      // in slide_
 };
 
 }  // namespace vantorel

@@ -61,6 +61,7 @@ void SpriteManager::clearAllData() {
     archers_.clear();
     spareBullets_.clear();
     arrowsOnMap_.clear();
+    sparePellets_.clear();
     arrowShapes_.clear();
     playerArcher_ = nullptr;
     archerMap_ = nullptr;
@@ -152,6 +153,20 @@ FoodSprite* SpriteManager::addFoodSprite(int requestType, eng::Vec2 cell) {
         return nullptr;
     fileFood(pellet);
     return pellet;
+}
+
+eng::RefPtr<FoodSprite> SpriteManager::makePellet(int kind) {
+    if (sparePellets_.empty())
+        return FoodSprite::createFoodSprite(kind);
+    eng::RefPtr<FoodSprite> pellet = std::move(sparePellets_.back());
+    sparePellets_.pop_back();
+    pellet->initFoodSprite(kind);
+    return pellet;
+}
+
+void SpriteManager::recyclePellet(FoodSprite* pellet) {
+    if (pellet && !pellet->getParent())
+        sparePellets_.emplace_back(pellet);
 }
 
 void SpriteManager::fileFood(FoodSprite* pellet) {

@@ -50,6 +50,10 @@ class SpriteManager : public eng::Ref {
     ArcherSprite* getPlayerArcher() const { return playerArcher_; }
 
     eng::SpriteBatch* getFoodBatchNode(int kind) const;
+    // A pellet that has been eaten and has left the map, readied as a new one of `kind`, or a
+    // new pellet when none is spare: replacing eaten pellets allocates nothing.
+    eng::RefPtr<FoodSprite> makePellet(int kind);
+    void recyclePellet(FoodSprite* pellet);
     FoodSprite* addFoodSprite(int requestType, eng::Vec2 cell);
     // A point with both coordinates in [50, 2758) outside every obstacle's grown rectangle.
     eng::Vec2 getRandomPoint() const;
@@ -133,6 +137,7 @@ class SpriteManager : public eng::Ref {
     GameMap* archerMap_ = nullptr;  // not owned: the battle screen owns the map
     std::vector<eng::RefPtr<BulletSprite>> spareBullets_;
     std::vector<eng::RefPtr<BulletSprite>> arrowsOnMap_;  // each knows its place here
+    std::vector<eng::RefPtr<FoodSprite>> sparePellets_;
     std::size_t foodCount_ = 0;
     std::uint64_t pelletHashSum_ = 0;
     // (score, registry place) in the order of the last ranking asked for.
