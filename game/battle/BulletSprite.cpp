@@ -132,8 +132,9 @@ void BulletSprite::stepFade(float dt) {
         leaveMap();
         return;
     }
+    // Rounded to the nearest step of opacity; only the picture shows it.
     const float t = static_cast<float>(fadeElapsed_ / kFadeTime);
-    setOpacity(static_cast<std::uint8_t>(std::lround(255.0f * (1.0f - t))));
+    setOpacity(static_cast<std::uint8_t>(255.0f * (1.0f - t) + 0.5f));
 }
 
 void BulletSprite::leaveMap() {
