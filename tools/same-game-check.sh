@@ -13,7 +13,7 @@ old=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
 new=${2:-$root/build/default/vantorel}
 seeds=${3:-20}
-: "${VANTOREL_CONTENT_DIR:=$(dirname "$new")/content}"
+: "${VANTOREL_CONTENT_DIR:=$(cd "$(dirname "$new")" && pwd)/content}"
 export VANTOREL_CONTENT_DIR
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

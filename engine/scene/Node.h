@@ -148,6 +148,10 @@ class Node : public Ref {
     // (hidden nodes included): a higher rank is drawn later, so it is on top. Input uses it.
     std::uint32_t getDrawOrder() const { return drawOrder_; }
     void updateDrawOrder(std::uint32_t& counter);
+    // True when `a` comes later than `b` in that order (so is on top), worked out from their
+    // places under their common ancestor alone: ranking a few input listeners this way does not
+    // walk the whole scene. False for nodes of different trees.
+    static bool isDrawnAfter(const Node& a, const Node& b);
 
   protected:
     Node();
