@@ -31,11 +31,11 @@ std::string hexBytes(const std::string& bytes) {
     return out;
 }
 
-// Floats written with enough digits to come back bit for bit.
+// Floats written with the fewest digits that come back bit for bit.
 std::string number(float v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
-    return text;
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
 }
 
 char phaseLetter(eng::TouchPhase phase) {
@@ -114,7 +114,13 @@ void RecordingWriter::event(const ReplayEvent& e) {
 }
 
 void RecordingWriter::hash(std::uint64_t value) {
-    out_ << "h " << hex(value) << '\n';
+    // One line a step: formatted by hand, written in one piece.
+    static const char* digits = "0123456789abcdef";
+    char line[19] = {'h', ' '};
+    for (int i = 0; i < 16; ++i)
+        line[2 + i] = digits[(value >> (60 - 4 * i)) & 15];
+    line[18] = '\n';
+    out_.write(line, sizeof line);
     ++frames_;
     last_ = value;
 }
