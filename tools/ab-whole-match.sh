@@ -16,9 +16,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 one() {  # program, file to append the wall seconds to
-    /usr/bin/time -f %e -o "$work/t" taskset -c "$core" "$1" --headless --autoplay --matches 1 \
-        --seed 5 >/dev/null
-    cat "$work/t" >>"$2"
+    start=$(date +%s%N)
+    taskset -c "$core" "$1" --headless --autoplay --matches 1 --seed 5 >/dev/null
+    end=$(date +%s%N)
+    echo "$start $end" | awk '{ printf "%.4f\n", ($2 - $1) / 1e9 }' >>"$2"
 }
 i=0
 while [ $i -lt "$runs" ]; do
