@@ -42,10 +42,8 @@ constexpr float kBack210 = static_cast<float>(210.0 * kDegToRad);
 
 constexpr float kStepMargin = 30.0f;
 constexpr float kShootTime = 0.3f;  // both the shooting pose and the cooldown
-constexpr double kVolleyInterval = 0.1;
 constexpr double kRespawnDelay = 0.5;
-constexpr int kRespawnActionTag = 1;  // the pending respawn, among the volleys
-constexpr int kVolleyTagBase = 100;   // + the volley's place in its shot
+constexpr int kRespawnActionTag = 1;  // the pending respawn (volleys: ArcherVolleys.cpp)
 constexpr float kNameLabelY = 80.0f;
 constexpr float kHeartsBarY = 60.0f;
 constexpr int kRespawnShield = 3;
@@ -465,21 +463,6 @@ void ArcherSprite::attack() {
             break;
     }
     setArcherStatus(isMove_ ? kShootingRunning : kShootingStanding);
-}
-
-eng::Action* ArcherSprite::volley(int index) {
-    // Volleys are kept and run again, so a shot allocates nothing: one still pending (the
-    // archer's own list holds it too) is left alone and another made beside it.
-    for (const eng::RefPtr<eng::Action>& kept : volleys_) {
-        if (kept->getReferenceCount() == 1 && kept->getTag() == kVolleyTagBase + index)
-            return kept.get();
-    }
-    eng::RefPtr<eng::Action> made =
-        eng::Sequence::create({eng::Delay::create(index * kVolleyInterval + kVolleyInterval),
-                               eng::CallBack::create([this] { createBullet(); })});
-    made->setTag(kVolleyTagBase + index);
-    volleys_.push_back(made);
-    return made.get();
 }
 
 void ArcherSprite::createBullet() {
