@@ -31,11 +31,11 @@ std::string hexBytes(const std::string& bytes) {
     return out;
 }
 
-// Floats written with the fewest digits that come back bit for bit.
-std::string number(float v) {
+template <class T>
+void append(std::string& line, T value) {
     char text[32];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, r.ptr);
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    line.append(text, r.ptr);
 }
 
 char phaseLetter(eng::TouchPhase phase) {
@@ -97,8 +97,20 @@ bool RecordingWriter::open(const std::string& path, const Recording& header, std
 void RecordingWriter::event(const ReplayEvent& e) {
     switch (e.kind) {
         case ReplayEvent::Kind::Touch:
-            out_ << "t " << e.frame << ' ' << phaseLetter(e.phase) << ' ' << e.id << ' '
-                 << number(e.at.x) << ' ' << number(e.at.y) << '\n';
+            // The bot's finger moves every frame: one line built in a reused buffer and written
+            // in one piece; floats with the fewest digits that come back bit for bit.
+            line_.assign("t ");
+            append(line_, e.frame);
+            line_ += ' ';
+            line_ += phaseLetter(e.phase);
+            line_ += ' ';
+            append(line_, e.id);
+            line_ += ' ';
+            append(line_, e.at.x);
+            line_ += ' ';
+            append(line_, e.at.y);
+            line_ += '\n';
+            out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
             break;
         case ReplayEvent::Kind::CancelAllTouches:
             out_ << "a " << e.frame << '\n';

@@ -72,6 +72,7 @@ class RecordingWriter {
 
   private:
     std::ofstream out_;
+    std::string line_;  // reused for every touch line
     std::string path_;
     std::uint64_t frames_ = 0;
     std::uint64_t last_ = 0;
