@@ -47,7 +47,7 @@ BattleWorld::BattleWorld(std::uint32_t seed, bool armed) : armed_(armed) {
     eng::Director::destroyInstance();
     director_ = eng::Director::getInstance();
     scene_ = eng::Scene::create();
-    director_->runScene(scene_);
+    director_->runScene(scene_.get());
 
     eng::seedRandom(seed);
     SpriteManager* registry = SpriteManager::getInstance();

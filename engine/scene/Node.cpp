@@ -424,7 +424,7 @@ void Node::cleanup() {
 
 void Node::stopOwnActionsAndCallbacks() {
     stopAllActions();
-    if (Director* director = Director::getInstanceIfExists()) {
+    if (Director* director = Director::hasInstance() ? Director::getInstance() : nullptr) {
         director->getScheduler().unscheduleAll(this);
         director->getInputDispatcher().removeListenersForNode(this);
         if (actionManager_ == &director->getActionManager())

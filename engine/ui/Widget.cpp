@@ -29,8 +29,8 @@ Widget::Widget() = default;
 Widget::~Widget() {
     // The listener's handlers point at this widget; make sure nothing can call them any more.
     if (listener_ && listener_->isRegistered())
-        if (Director* director = Director::getInstanceIfExists())
-            director->getInputDispatcher().removeListener(listener_);
+        if (Director* director = Director::hasInstance() ? Director::getInstance() : nullptr)
+            director->getInputDispatcher().removeListener(listener_.get());
 }
 
 RefPtr<Widget> Widget::create() {
@@ -48,7 +48,7 @@ void Widget::setTouchEnabled(bool enabled) {
         return;
     }
     if (listener_ && listener_->isRegistered())
-        Director::getInstance()->getInputDispatcher().removeListener(listener_);
+        Director::getInstance()->getInputDispatcher().removeListener(listener_.get());
     trackedTouch_ = kNoTouch;
     pressed_ = false;
     onTouchDisabled();

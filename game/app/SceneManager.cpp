@@ -11,7 +11,6 @@
 namespace vantorel {
 
 namespace {
-SceneManager* gInstance = nullptr;
 constexpr const char* kMainLayer = "MainLayer";
 constexpr const char* kGameLayer = "GameLayer";
 constexpr const char* kGiftLayer = "GiftLayer";
@@ -30,24 +29,6 @@ T* findAs(const SceneManager& router, const char* name) {
     return dynamic_cast<T*>(router.findLayer(name));
 }
 }  // namespace
-
-SceneManager* SceneManager::getInstance() {
-    if (!gInstance) {
-        gInstance = new SceneManager();
-        gInstance->retain();  // lives for the process
-    }
-    return gInstance;
-}
-
-void SceneManager::destroyInstance() {
-    if (gInstance)
-        gInstance->release();
-    gInstance = nullptr;
-}
-
-bool SceneManager::hasInstance() {
-    return gInstance != nullptr;
-}
 
 eng::Node* SceneManager::findLayer(const char* name) const {
     MainScene* root = MainScene::getRootScene();

@@ -61,7 +61,7 @@ void FoodSprite::pulseOnce() const {
 }
 
 std::uint64_t FoodSprite::framesNow() const {
-    eng::Director* director = eng::Director::getInstanceIfExists();
+    eng::Director* director = eng::Director::hasInstance() ? eng::Director::getInstance() : nullptr;
     return director ? director->getScheduler().getFramesBegun() : 0;
 }
 

@@ -31,28 +31,8 @@ constexpr int kMaxPointDraws = 100000;
 
 }  // namespace
 
-SpriteManager* SpriteManager::spriteManager = nullptr;
-
 SpriteManager::SpriteManager() = default;
 SpriteManager::~SpriteManager() = default;
-
-SpriteManager* SpriteManager::getInstance() {
-    if (!spriteManager) {
-        spriteManager = new SpriteManager();
-        spriteManager->retain();  // lives for the process
-    }
-    return spriteManager;
-}
-
-void SpriteManager::destroyInstance() {
-    if (spriteManager)
-        spriteManager->release();
-    spriteManager = nullptr;
-}
-
-bool SpriteManager::hasInstance() {
-    return spriteManager != nullptr;
-}
 
 // --- Populating a match ----------------------------------------------------------------------
 

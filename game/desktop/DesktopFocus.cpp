@@ -221,14 +221,14 @@ void DesktopFocus::refresh() {
         if (scope) {
             for (const char* name : kMainButtons)
                 if (eng::Widget* main = findByName(buttons, name)) {
-                    focused_ = main;
+                    focused_ = eng::RefPtr<eng::Widget>(main);
                     break;
                 }
             if (!focused_ && !buttons.empty())
-                focused_ = buttons.front();
+                focused_ = eng::RefPtr<eng::Widget>(buttons.front());
         }
     }
-    scope_ = scope;
+    scope_ = eng::RefPtr<eng::Node>(scope);
     showFrame();
 }
 
@@ -350,7 +350,7 @@ bool DesktopFocus::moveWithin(eng::Vec2 direction) {
     }
     if (!best)
         return false;
-    focused_ = best;
+    focused_ = eng::RefPtr<eng::Widget>(best);
     showFrame();
     return true;
 }
@@ -378,7 +378,7 @@ bool DesktopFocus::back() {
     eng::Node* scope = currentScope(prompt_.get(), buttons);
     for (const char* name : kCloseButtons)
         if (eng::Widget* close = findByName(buttons, name)) {
-            focused_ = close;
+            focused_ = eng::RefPtr<eng::Widget>(close);
             return press();
         }
     const auto* host = dynamic_cast<const DesktopHost*>(&getHostBridge());

@@ -161,7 +161,7 @@ void AutoplayBot::onGift() {
 
 void AutoplayBot::onBattle(GameLayer& game) {
     if (&game != game_.get()) {
-        game_ = &game;
+        game_ = eng::RefPtr<GameLayer>(&game);
         nodes_.shoot = touch::find(&game, "btn_shoot");
         nodes_.propPanel = touch::find(&game, "panel_prop");
         nodes_.heartItem = touch::find(&game, "btn_daoju_1");
