@@ -50,24 +50,22 @@ std::uint64_t mix(std::uint64_t x) {
     return x;
 }
 
-// A word at a time: one multiply and a shift per 32-bit word, where FNV takes four multiplies.
-// The final mix spreads every input bit over the result.
+// A word at a time: one multiply and a shift per word (a 64-bit one takes a point or a pair
+// of numbers at once), where FNV takes four multiplies per 32 bits. Each step is a bijection of
+// the state for a given word, and the final mix spreads every input bit over the result.
 class WordHasher {
   public:
-    void add(std::uint32_t word) {
+    void add(std::uint64_t word) {
         value_ = (value_ ^ word) * 0x9e3779b97f4a7c15ull;
         value_ ^= value_ >> 29;
     }
+    void add(std::uint32_t word) { add(static_cast<std::uint64_t>(word)); }
     void add(float v) { add(std::bit_cast<std::uint32_t>(v)); }
     void add(int v) { add(static_cast<std::uint32_t>(v)); }
     void add(bool v) { add(static_cast<std::uint32_t>(v ? 1 : 0)); }
-    void add(std::uint64_t v) {
-        add(static_cast<std::uint32_t>(v));
-        add(static_cast<std::uint32_t>(v >> 32));
-    }
     void add(eng::Vec2 v) {
-        add(v.x);
-        add(v.y);
+        add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v.x)) |
+            static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v.y)) << 32);
     }
     std::uint64_t value() const { return mix(value_); }
 
