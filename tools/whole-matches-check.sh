@@ -9,6 +9,7 @@ set -eu
 vantorel=$1
 work=$2
 crafted=$(cd "$(dirname "$0")/.." && pwd)/fuzz/crashes/replay
+fixtures=$(cd "$(dirname "$0")/../tests/data/replay" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -49,6 +50,12 @@ if "$vantorel" --headless --replay foreign.rec >/dev/null 2>foreign.err; then
     fail "a recording from another version was played"
 fi
 grep -q "foreign.rec:2: recorded by vantorel 0.0.1" foreign.err || fail "foreign: $(cat foreign.err)"
+
+# A recording of the older format (byte-wise hashes, made by an earlier build of this version)
+# still replays, every hash checked with the hash it was written with.
+"$vantorel" --headless --replay "$fixtures/format1-seed24.rec" >format1.out 2>format1.err ||
+    fail "format 1 replay: $(cat format1.err)"
+grep -q "1200 frames, every state hash matched" format1.out || fail "format 1: $(cat format1.out)"
 
 # Files that cannot be written or read are named, and nothing runs.
 if "$vantorel" --headless --autoplay --record "$work/no/such/folder/x.rec" >/dev/null 2>unwritable.err; then

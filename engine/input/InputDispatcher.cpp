@@ -35,17 +35,6 @@ class Scratch {
     std::vector<T> items_;
 };
 
-// Brings Node::getDrawOrder up to date for the running scene; nodes outside it are not running
-// and so are never asked.
-void refreshDrawOrder() {
-    Director* director = Director::hasInstance() ? Director::getInstance() : nullptr;
-    Scene* scene = director ? director->getRunningScene() : nullptr;
-    if (!scene)
-        return;
-    std::uint32_t counter = 0;
-    scene->updateDrawOrder(counter);
-}
-
 }  // namespace
 
 InputDispatcher::~InputDispatcher() {
@@ -152,16 +141,20 @@ void InputDispatcher::removeListenersForNode(const Node* node) {
 template <class Listener>
 void InputDispatcher::collectByDrawOrder(const Registry<Listener>& registry,
                                          std::vector<Target<Listener>>& out) const {
-    refreshDrawOrder();
     out.clear();
     for (const auto& listener : registry.slots)
         if (listener && listener->enabled_ && listener->node_->isRunning())
             out.push_back({listener, listener->registration_});
+    // Top-most first: ranked by their places in the scene, not by a walk of all of it.
     std::sort(out.begin(), out.end(), [](const Target<Listener>& a, const Target<Listener>& b) {
-        std::uint32_t rankA = a.listener->node_->getDrawOrder();
-        std::uint32_t rankB = b.listener->node_->getDrawOrder();
-        if (rankA != rankB)
-            return rankA > rankB;
+        const Node& nodeA = *a.listener->node_;
+        const Node& nodeB = *b.listener->node_;
+        if (&nodeA != &nodeB) {
+            if (Node::isDrawnAfter(nodeA, nodeB))
+                return true;
+            if (Node::isDrawnAfter(nodeB, nodeA))
+                return false;
+        }
         return a.registration > b.registration;
     });
 }

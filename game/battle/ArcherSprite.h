@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 
@@ -115,6 +116,8 @@ class ArcherSprite : public eng::Node {
     // --- Combat --------------------------------------------------------------------------------
     void attack();
     void createBullet();
+    // A volley (a delay, then createBullet) that is not running, for place `index` of a shot.
+    eng::Action* volley(int index);
     eng::Vec2 getBulletPos() const;
     void setBulletType(int type);
     int getBulletType() const { return bulletType_; }
@@ -193,6 +196,8 @@ class ArcherSprite : public eng::Node {
     eng::ProgressBar* heartsBar_ = nullptr;
 
     eng::RefPtr<eng::Action> respawn_;  // the pending respawn after a death, reused
+    // Volleys of a shot, each tagged with its place in the shot, kept for the next shots.
+    std::vector<eng::RefPtr<eng::Action>> volleys_;
 };
 
 }  // namespace vantorel

@@ -35,6 +35,13 @@ std::string hexBytes(const std::string& bytes) {
     return out;
 }
 
+template <class T>
+void append(std::string& line, T value) {
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    line.append(text, r.ptr);
+}
+
 char phaseLetter(eng::TouchPhase phase) {
     switch (phase) {
         case eng::TouchPhase::Began:
@@ -93,10 +100,20 @@ void RecordingWriter::event(const ReplayEvent& e) {
     char line[160] = "";
     switch (e.kind) {
         case ReplayEvent::Kind::Touch:
-            // Floats with enough digits to come back bit for bit.
-            std::snprintf(line, sizeof line, "t %llu %c %d %.9g %.9g\n",
-                          static_cast<unsigned long long>(e.frame), phaseLetter(e.phase), e.id,
-                          static_cast<double>(e.at.x), static_cast<double>(e.at.y));
+            // The bot's finger moves every frame: one line built in a reused buffer and written
+            // in one piece; floats with the fewest digits that come back bit for bit.
+            line_.assign("t ");
+            append(line_, e.frame);
+            line_ += ' ';
+            line_ += phaseLetter(e.phase);
+            line_ += ' ';
+            append(line_, e.id);
+            line_ += ' ';
+            append(line_, e.at.x);
+            line_ += ' ';
+            append(line_, e.at.y);
+            line_ += '\n';
+            out_.write(line_);
             break;
         case ReplayEvent::Kind::CancelAllTouches:
             std::snprintf(line, sizeof line, "a %llu\n", static_cast<unsigned long long>(e.frame));
@@ -115,9 +132,13 @@ void RecordingWriter::event(const ReplayEvent& e) {
 }
 
 void RecordingWriter::hash(std::uint64_t value) {
-    char line[24];
-    std::snprintf(line, sizeof line, "h %016llx\n", static_cast<unsigned long long>(value));
-    out_.write(line);
+    // One line a step: formatted by hand, written in one piece.
+    static const char* digits = "0123456789abcdef";
+    char line[19] = {'h', ' '};
+    for (int i = 0; i < 16; ++i)
+        line[2 + i] = digits[(value >> (60 - 4 * i)) & 15];
+    line[18] = '\n';
+    out_.write(std::string_view(line, sizeof line));
     ++frames_;
     last_ = value;
 }
@@ -302,9 +323,11 @@ std::optional<Recording> readRecording(const std::string& path, const std::strin
             int version = 0;
             if (tag != kMagic || rest.size() != 1 || !parse(rest[0], version))
                 return fail("not a vantorel recording");
-            if (version != Recording::kFormatVersion)
-                return fail("recording format " + rest[0] + " is not the one this program reads (" +
+            if (version < Recording::kOldestFormatRead || version > Recording::kFormatVersion)
+                return fail("recording format " + rest[0] + " is not one this program reads (" +
+                            std::to_string(Recording::kOldestFormatRead) + " to " +
                             std::to_string(Recording::kFormatVersion) + ")");
+            rec.formatVersion = version;
             continue;
         }
         if (ended)

@@ -20,7 +20,7 @@ namespace vantorel {
 // must give the same hashes.
 //
 // The file is text, one record a line:
-//   vantorel-replay 1            format version
+//   vantorel-replay 2            format version (1: the same lines, hashes by byte-wise FNV-1a)
 //   program 0.1.0                the version that recorded it; another refuses it
 //   seed 12345                   the launch seed
 //   lang en
@@ -60,8 +60,11 @@ struct ReplayEvent {
 };
 
 struct Recording {
-    static constexpr int kFormatVersion = 1;
+    static constexpr int kFormatVersion = 2;
+    // The oldest format still read: its hashes are replayed with the hash it was written with.
+    static constexpr int kOldestFormatRead = 1;
 
+    int formatVersion = kFormatVersion;
     std::string program;
     long seed = 0;
     std::string language;
@@ -85,6 +88,7 @@ class RecordingWriter {
 
   private:
     eng::OutputFile out_;
+    std::string line_;  // reused for every touch line
     std::uint64_t frames_ = 0;
     std::uint64_t last_ = 0;
 };

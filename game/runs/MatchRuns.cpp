@@ -8,6 +8,7 @@
 
 #include "app/GameApplication.h"
 #include "app/GameStart.h"
+#include "data/DataManager.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/ProcessMemory.h"
@@ -54,6 +55,13 @@ bool MatchRun::prepare(const LaunchOptions& options, std::ostream& out, std::str
     options_ = options;
     out_ = &out;
     matches_ = options.matches.value_or(1);
+    std::optional<std::string> startingProfile;
+    if (options_.worker && options_.profileDir) {
+        // Workers start every match from the --profile folder as it was and never write it:
+        // they play on a copy of their own, in memory.
+        startingProfile = readProfileFile(*options_.profileDir);
+        options_.profileDir.reset();
+    }
     // Autoplay's throwaway profile lives in memory: nothing on disk to sync, or to leave behind.
     profileInMemory_ = options_.autoplay && !options_.profileDir;
     if (profileInMemory_)
@@ -62,8 +70,8 @@ bool MatchRun::prepare(const LaunchOptions& options, std::ostream& out, std::str
         options_.seed = static_cast<long>(std::time(nullptr));
     if (options_.json && !json_.open(*options_.json, error))
         return false;
-    if (!profileInMemory_)
-        profileBytes_ = readProfileFile(profileFolderFor(options_));
+    profileBytes_ =
+        profileInMemory_ ? startingProfile : readProfileFile(profileFolderFor(options_));
     return true;
 }
 
@@ -82,9 +90,20 @@ void MatchRun::report(const MatchResult& result) {
     }
 }
 
+std::optional<int> MatchRun::nextWorkerMatch() {
+    const std::optional<int> index = readNextMatch();
+    if (!index)
+        return index;
+    // Items won or spent in the worker's earlier matches must not reach this one: its line is
+    // to depend on its seed and the starting profile alone.
+    eng::SettingsStore::installInMemory(profileBytes_);
+    DataManager::getInstance().reloadProfile();
+    return index;
+}
+
 GameApplication* MatchRun::startGame(std::string& error) {
     if (profileInMemory_)
-        eng::SettingsStore::installInMemory(std::nullopt);
+        eng::SettingsStore::installInMemory(profileBytes_);
     GameApplication* application = vantorel::startGame(options_);
     if (options_.record) {
         // Made now: its frames count from here, and the language is settled.
@@ -109,8 +128,10 @@ GameApplication* MatchRun::startGame(std::string& error) {
         settings.matches = matches_;
         settings.fireMode = options_.fireMode;
         settings.seed = *options_.seed;
-        if (options_.worker)
-            settings.nextMatch = readNextMatch;
+        if (options_.worker) {
+            settings.nextMatch = [this] { return nextWorkerMatch(); };
+            settings.freshEachMatch = true;
+        }
         session_ = std::make_unique<AutoplaySession>(
             settings, [this](const MatchResult& result) { report(result); }, recorder_.get());
     }

@@ -45,12 +45,17 @@ class MatchRun {
     // Called by a loop that sees a match begin: the engine objects alive then go into that
     // match's JSON line, for long runs that look for leaks.
     void matchBegan();
+    // A worker (--worker) plays matches handed to it one by one, each from the profile the run
+    // started from.
+    bool isWorker() const { return options_.worker; }
     // Closes the recording and the JSON file; returns `status`, or 1 (each failure named on
     // `err`) when the recording, the JSON file or the match lines could not all be written.
     int finish(int status, std::ostream& err);
 
   private:
     void report(const MatchResult& result);
+    // The next match index from stdin, the profile put back as the run found it first.
+    std::optional<int> nextWorkerMatch();
 
     LaunchOptions options_;
     int matches_ = 1;

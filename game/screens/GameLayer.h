@@ -135,6 +135,9 @@ class GameLayer : public BaseLayer {
     std::vector<std::pair<int, int>> ranking_;           // reused by every refresh
     std::array<int, 4> rankShownNames_{-1, -1, -1, -1};  // name index each row shows
     std::array<eng::DigitLabel*, 4> rankScores_{};
+    std::array<int, 4> rankShownScores_{};  // the score each row shows, once rankScoresShown_
+    bool rankScoresShown_ = false;
+    int clockShown_ = -1;  // minutes * 100 + seconds, as the clock label shows them
     eng::ImageView* overTitle_ = nullptr;
 
     std::array<PropNode*, 3> propNodes_{};  // children of the prop panel

@@ -266,6 +266,14 @@ TEST_F(SpriteManagerTest, TheRankingSortsByScoreAndKeepsRegistryOrderAmongEquals
         {"the player alone on top",
          {999, 1, 2, 3, 4, 5, 6, 7, 8, 9},
          {0, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        // Each ranking starts from the one before: ties go back to registry order however the
+        // last one stood.
+        {"all equal after a reversed order",
+         std::vector<int>(10, 7),
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"one climbs past the rest",
+         {7, 7, 7, 7, 7, 7, 7, 7, 7, 8},
+         {9, 0, 1, 2, 3, 4, 5, 6, 7, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -88,8 +88,24 @@ TEST_F(ReplayFileTest, WhatIsWrittenIsReadBackExactly) {
     EXPECT_EQ(back->events[3].kind, ReplayEvent::Kind::CancelAllTouches);
 }
 
+// Format 1 (the same lines, hashed byte-wise) is still read, and says so, so that its hashes
+// are replayed with the hash that made them.
+TEST_F(ReplayFileTest, TheFormatIsReadAndFormatOneStillReads) {
+    for (const int format : {1, 2}) {
+        SCOPED_TRACE(format);
+        const std::string file =
+            write("f.rec", "vantorel-replay " + std::to_string(format) +
+                               "\nprogram 1.0\nseed 7\nlang en\nprofile -\nh 00000000000000ab\n"
+                               "end 1 00000000000000ab\n");
+        std::string error;
+        const std::optional<Recording> back = readRecording(file, "1.0", error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->formatVersion, format);
+    }
+}
+
 TEST_F(ReplayFileTest, AnythingButAWholeRecordingOfThisVersionIsRefusedWithItsLine) {
-    const std::string head = "vantorel-replay 1\nprogram 1.0\nseed 7\nlang en\nprofile -\n";
+    const std::string head = "vantorel-replay 2\nprogram 1.0\nseed 7\nlang en\nprofile -\n";
     struct Case {
         const char* name;
         std::string text;
@@ -98,8 +114,10 @@ TEST_F(ReplayFileTest, AnythingButAWholeRecordingOfThisVersionIsRefusedWithItsLi
     const Case cases[] = {
         {"empty", "", "empty"},
         {"other file", "hello\n", ":1: not a vantorel recording"},
-        {"newer format", "vantorel-replay 2\n", "format 2"},
-        {"other version", "vantorel-replay 1\nprogram 0.9\n", ":2: recorded by vantorel 0.9"},
+        {"newer format", "vantorel-replay 3\n",
+         ":1: recording format 3 is not one this program reads (1 to 2)"},
+        {"no format 0", "vantorel-replay 0\n", "format 0"},
+        {"other version", "vantorel-replay 2\nprogram 0.9\n", ":2: recorded by vantorel 0.9"},
         {"cut short", head + "h 0000000000000001\n", "before its end line"},
         {"bad hash", head + "h xyz\nend 1 0\n", ":6: a hash"},
         {"one-digit hash", head + "h f\nend 1 000000000000000f\n", ":6: a hash"},

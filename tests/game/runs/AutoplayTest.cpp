@@ -163,11 +163,6 @@ TEST_F(AutoplayTest, EveryPartOfTheMatchReachesTheStateHash) {
          [&] {
              registry->addFoodSprite(battle::kExpFood, {5, 5});
          }},
-        {"pellet position",
-         [&] {
-             firstPellet()->setPosition(firstPellet()->getPosition() + eng::Vec2{0.0f, 1.0f});
-         }},
-        {"pellet type", [&] { firstPellet()->setFoodType(3 - firstPellet()->getFoodType()); }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
@@ -175,6 +170,18 @@ TEST_F(AutoplayTest, EveryPartOfTheMatchReachesTheStateHash) {
         change();
         EXPECT_NE(currentStateHash(), before);
     }
+
+    // A pellet never moves or changes once placed, so the registry adds its share of the hash
+    // when it files the pellet: that share must tell every position and type apart.
+    const FoodSprite* pellet = firstPellet();
+    const eng::Vec2 place = pellet->getPosition();
+    const int type = pellet->getFoodType();
+    const std::uint64_t share = pelletStateHash(place, type);
+    EXPECT_NE(pelletStateHash({place.x, std::nextafter(place.y, 1e9f)}, type), share)
+        << "pellet position";
+    EXPECT_NE(pelletStateHash({std::nextafter(place.x, 1e9f), place.y}, type), share)
+        << "pellet position";
+    EXPECT_NE(pelletStateHash(place, 3 - type), share) << "pellet type";
 
     // An arrow's direction, type and shooter: two arrows alike but in that one field.
     const auto withOneArrow = [&](float direction, int type, int shooter) {
