@@ -10,6 +10,9 @@
 #include <memory>
 #include <utility>
 
+#include "engine/platform/ContentArchive.h"
+#include "engine/platform/Log.h"
+
 namespace eng {
 
 namespace {
@@ -32,6 +35,24 @@ std::unique_ptr<FileUtils>& instanceSlot() {
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isArchiveName(const std::string& path) {
+    return path.size() > 4 && path.ends_with(".zip");
+}
+
+// Absolute, so that a path found under a relative root still names the file from elsewhere.
+std::string absoluteRoot(const std::string& dir) {
+    if (dir.empty())
+        return dir;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+    if (ec)
+        return dir;
+    std::string normal = absolute.lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
 }
 
 std::string joinPath(const std::string& dir, const std::string& rest) {
@@ -135,12 +156,31 @@ std::string FileUtils::defaultContentRoot() {
     return "./content";
 }
 
-FileUtils::FileUtils() : root_(defaultContentRoot()) {}
+FileUtils::FileUtils() {
+    setContentRoot(defaultContentRoot());
+}
+
+FileUtils::~FileUtils() = default;
+
+bool FileUtils::openContentRoot(std::string dir, std::string& error) {
+    std::string root = absoluteRoot(dir);
+    std::unique_ptr<ContentArchive> archive;
+    bool ok = true;
+    if (isArchiveName(root) && isRegularFile(root)) {
+        archive = ContentArchive::open(root, error);
+        ok = archive != nullptr;
+    }
+    std::lock_guard lock(mutex_);
+    root_ = std::move(root);
+    archive_ = std::move(archive);
+    cache_.clear();
+    return ok;
+}
 
 void FileUtils::setContentRoot(std::string dir) {
-    std::lock_guard lock(mutex_);
-    root_ = std::move(dir);
-    cache_.clear();
+    std::string error;
+    if (!openContentRoot(std::move(dir), error))
+        logMessage(LogPriority::Error, "content", "%s", error.c_str());
 }
 
 std::string FileUtils::getContentRoot() const {
@@ -179,7 +219,7 @@ std::string FileUtils::lookUp(std::string_view name) const {
         return {};
     if (name.front() == '/') {
         std::string path(name);
-        return isRegularFile(path) ? path : std::string();
+        return isMember(path) || isRegularFile(path) ? path : std::string();
     }
     const std::optional<std::string> cleaned = cleanRelativeName(name);
     if (!cleaned)
@@ -188,11 +228,26 @@ std::string FileUtils::lookUp(std::string_view name) const {
         const std::string dir =
             (!folder.empty() && folder.front() == '/') ? folder : joinPath(root_, folder);
         std::string candidate = joinPath(dir, *cleaned);
-        if (isRegularFile(candidate))
+        if (isMember(candidate) || isRegularFile(candidate))
             return candidate;
     }
     std::string candidate = joinPath(root_, *cleaned);
-    return isRegularFile(candidate) ? candidate : std::string();
+    return isMember(candidate) || isRegularFile(candidate) ? candidate : std::string();
+}
+
+std::optional<std::string_view> FileUtils::memberName(std::string_view path) const {
+    if (!archive_ || path.size() <= root_.size() + 1 || !path.starts_with(root_) ||
+        path[root_.size()] != '/')
+        return std::nullopt;
+    return path.substr(root_.size() + 1);
+}
+
+bool FileUtils::isMember(const std::string& path) const {
+    const std::optional<std::string_view> member = memberName(path);
+    if (!member)
+        return false;
+    const std::optional<std::string> cleaned = cleanRelativeName(*member);
+    return cleaned && archive_->contains(*cleaned);
 }
 
 bool FileUtils::isFileExist(std::string_view name) {
@@ -203,6 +258,8 @@ std::optional<std::string> FileUtils::getStringFromFile(std::string_view name) {
     const std::string path = fullPathForFilename(name);
     if (path.empty())
         return std::nullopt;
+    if (std::optional<std::vector<std::uint8_t>> bytes = readMember(path))
+        return std::string(bytes->begin(), bytes->end());
     return readWholeFile<std::string>(path);
 }
 
@@ -210,7 +267,21 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(std::string_
     const std::string path = fullPathForFilename(name);
     if (path.empty())
         return std::nullopt;
+    if (std::optional<std::vector<std::uint8_t>> bytes = readMember(path))
+        return bytes;
     return readWholeFile<std::vector<std::uint8_t>>(path);
+}
+
+std::optional<std::vector<std::uint8_t>> FileUtils::readMember(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const std::optional<std::string_view> member = memberName(path);
+    if (!member)
+        return std::nullopt;
+    const std::optional<std::string> cleaned = cleanRelativeName(*member);
+    const std::vector<std::uint8_t>* bytes = cleaned ? archive_->member(*cleaned) : nullptr;
+    if (!bytes)
+        return std::nullopt;
+    return *bytes;
 }
 
 }  // namespace eng

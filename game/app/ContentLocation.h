@@ -8,7 +8,8 @@ namespace vantorel {
 
 // Where the game's content is: $VANTOREL_CONTENT_DIR when it is set (a test or a modder may
 // point it anywhere), else "content" beside the program, else "../share/vantorel" from the
-// program's folder (an installed game). A folder counts when it holds the main menu's layout.
+// program's folder (an installed game). A folder counts when it holds the main menu's layout;
+// $VANTOREL_CONTENT_DIR may also name the same content as one zip archive ("content.zip").
 struct ContentSearch {
     std::optional<std::string> found;
     std::vector<std::string> looked;  // every folder tried, in order
