@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build test headers clang asan bench run install format clean crash-test fuzz soak determinism
+.PHONY: deps configure build test headers clang asan bench run install format clean crash-test fuzz soak determinism arm64
 
 deps:
 	@tools/install-deps.sh
@@ -15,8 +15,25 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The suite; with Debian's ARM64 cross toolchain and qemu-user present it first cross-builds the
+# ARM64 program, which the cross_replay test plays against this build's (skipped otherwise).
 test: build
+	@if command -v aarch64-linux-gnu-g++ >/dev/null 2>&1 && command -v qemu-aarch64 >/dev/null 2>&1; then \
+		$(MAKE) --no-print-directory arm64; \
+	else \
+		echo "make test: no g++-aarch64-linux-gnu or qemu-aarch64: cross_replay will be skipped"; \
+	fi
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# The headless program and libvantorel.so for 64-bit ARM Linux (build/arm64), with the
+# distribution's cross compiler and :arm64 libraries: nothing of the desktop, the tests or the
+# benchmarks, which is also the configure a phone's build starts from (docs/android.md).
+ARM64_BUILD ?= build/arm64
+arm64: deps
+	@cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_DESKTOP=OFF -DVANTOREL_TESTS=OFF \
+		-DVANTOREL_BENCH=OFF -DVANTOREL_JNI=ON >/dev/null
+	@cmake --build $(ARM64_BUILD) -j $(JOBS) --target vantorel vantorel_shared
 
 # Every header compiled on its own.
 headers: configure
