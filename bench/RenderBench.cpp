@@ -1,6 +1,7 @@
 // Cost of drawing one battle frame with SDL's software renderer (the desktop's fallback and the
-// renderer under Xvfb), against the floor: the very same copies made with plain SDL_RenderCopy
-// calls, in the same run. The "x_plain" counter is the frame's time over that floor.
+// renderer under Xvfb), against the floor: the frame's drawing calls recorded once
+// (RecordedFrame) and replayed as one plain copy per drawn quad, with no pixel savings, no scene
+// walk and no culling, in the same run. The "x_plain" counter is the frame's time over that floor.
 //
 // The frame is the battle screen two seconds into a match at 960 x 540: the HUD, ten archers,
 // arrows, pellets, and the 1,521 ground tiles of which about 40 are on screen at the start.
@@ -19,6 +20,7 @@
 #include "app/SceneManager.h"
 #include "app/StartHook.h"
 #include "battle/SpriteManager.h"
+#include "bench/RecordedFrame.h"
 #include "data/DataManager.h"
 #include "engine/animation/AnimationRegistry.h"
 #include "engine/app/Director.h"
@@ -103,15 +105,16 @@ void BM_DrawBattleFramePlainCopies(benchmark::State& state) {
     eng::SdlRenderer& renderer = battle.renderer();
     // The frame as it was drawn before the renderer learnt to save pixels.
     renderer.setPixelSavings(false);
-    renderer.setRecording(true);
-    battle.draw();
-    renderer.setRecording(false);
-    const std::size_t calls = renderer.recordedCalls();
+    bench::RecordedFrame frame(renderer);
+    renderer.beginFrame(battle.offscreen->view());
+    battle.director->getRunningScene()->render(frame);
+    renderer.present();
+    const std::size_t calls = frame.calls();
     Clock::duration spent{};
     for (auto _ : state) {
         const auto start = Clock::now();
         renderer.beginFrame(battle.offscreen->view());
-        renderer.replayRecording();
+        frame.replay();
         renderer.present();
         spent += Clock::now() - start;
     }

@@ -67,17 +67,8 @@ class SdlRenderer final : public Renderer {
     const FrameStats& frameStats() const;
 
     // Cheaper ways to the same pixels (on by default): opaque pictures at full opacity are
-    // copied without blending. Off, every picture blends, as the recorded baseline does.
+    // copied without blending. Off, every picture blends, as the render benchmark's floor does.
     void setPixelSavings(bool on);
-
-    // --- Baseline for benchmarks ----------------------------------------------------------------
-    // While recording, every copy, filled rectangle and clip of the frame is also noted in
-    // output pixels (a frame's start forgets the previous one); after recording stops,
-    // replayRecording() makes exactly those SDL calls again, with none of the renderer's own
-    // work, as the cost floor to compare a frame against.
-    void setRecording(bool on);
-    std::size_t recordedCalls() const;
-    void replayRecording();
 
     // --- Renderer ------------------------------------------------------------------------------
     void fillRect(const AffineTransform& transform, Size size, Color4B color) override;

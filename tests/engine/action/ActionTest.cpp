@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/EngineFixture.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace eng;
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/ContentFixture.h"
 #include "engine/animation/AnimationRegistry.h"
 #include "engine/animation/Armature.h"
 #include "engine/render/RecordingRenderer.h"
+#include "tests/engine/ContentFixture.h"
 
 // A content folder with one small armature, "anim/hero", and its atlas beside it:
 //   bones (description order): body (z 1), throw (x 10, z 0, two bows), flash (z 2, hidden)

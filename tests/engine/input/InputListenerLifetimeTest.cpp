@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/EngineFixture.h"
 #include "InputTestSupport.h"
 #include "engine/input/InputDispatcher.h"
+#include "tests/engine/EngineFixture.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace eng;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/EngineFixture.h"
 #include "InputTestSupport.h"
 #include "engine/input/InputDispatcher.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace eng;
 using input_test::dispatcher;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/EngineFixture.h"
 #include "InputTestSupport.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace eng;
 using input_test::addChild;

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/engine/EngineFixture.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/TouchListener.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace eng;
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "tests/engine/ContentFixture.h"
 #include "engine/platform/Random.h"
 #include "engine/render/RecordingRenderer.h"
+#include "tests/engine/ContentFixture.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace eng;

@@ -1,7 +1,7 @@
 #include "engine/particles/ParticleEmitter.h"
 
-#include "tests/engine/ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
+#include "tests/engine/ContentFixture.h"
 
 using namespace eng;
 

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/engine/ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/sprite/SpriteBatch.h"
+#include "tests/engine/ContentFixture.h"
 
 using namespace eng;
 

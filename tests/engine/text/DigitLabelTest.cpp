@@ -1,7 +1,7 @@
 #include "engine/text/DigitLabel.h"
 
-#include "tests/engine/ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
+#include "tests/engine/ContentFixture.h"
 
 using namespace eng;
 

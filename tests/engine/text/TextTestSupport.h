@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/engine/ContentFixture.h"
 #include "engine/text/FontRasterizer.h"
+#include "tests/engine/ContentFixture.h"
 
 namespace text_test {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tests/engine/ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
+#include "tests/engine/ContentFixture.h"
 #include "tests/engine/tilemap/TileEncoding.h"
 
 using namespace eng;

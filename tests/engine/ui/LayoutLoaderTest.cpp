@@ -5,8 +5,6 @@
 #include <iterator>
 #include <typeinfo>
 
-#include "tests/engine/ContentFixture.h"
-#include "tests/engine/input/InputTestSupport.h"
 #include "UiTestSupport.h"
 #include "engine/scene/Layer.h"
 #include "engine/sprite/Sprite.h"
@@ -17,6 +15,8 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
+#include "tests/engine/ContentFixture.h"
+#include "tests/engine/input/InputTestSupport.h"
 
 using namespace eng;
 using ui_test::findAs;

@@ -1,11 +1,11 @@
 #include <cmath>
 
-#include "tests/engine/ContentFixture.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
+#include "tests/engine/ContentFixture.h"
 
 using namespace eng;
 using Kind = RecordingRenderer::Kind;

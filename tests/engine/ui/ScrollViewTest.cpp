@@ -1,10 +1,10 @@
 #include "engine/ui/ScrollView.h"
 
-#include "tests/engine/ContentFixture.h"
-#include "tests/engine/input/InputTestSupport.h"
 #include "UiTestSupport.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/ui/ImageView.h"
+#include "tests/engine/ContentFixture.h"
+#include "tests/engine/input/InputTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace eng;

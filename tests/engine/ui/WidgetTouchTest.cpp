@@ -1,9 +1,9 @@
-#include "tests/engine/ContentFixture.h"
-#include "tests/engine/input/InputTestSupport.h"
 #include "UiTestSupport.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "tests/engine/ContentFixture.h"
+#include "tests/engine/input/InputTestSupport.h"
 
 using namespace eng;
 using input_test::dispatcher;

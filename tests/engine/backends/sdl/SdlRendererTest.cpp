@@ -1,6 +1,6 @@
 // The SDL renderer drawing scenes offscreen with SDL's software renderer: where sprites land on
 // the stretched canvas and which way up, tint and opacity, filled rectangles, clips in output
-// pixels, culling, uploads, and the recorded baseline the benchmark replays.
+// pixels, culling and uploads.
 #include "engine/backends/sdl/SdlRenderer.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/EngineFixture.h"
 #include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteBatch.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace eng;
 
@@ -361,35 +361,6 @@ TEST_F(SdlRendererTest, TexturesUploadOnceAndOutliveTheirRenderer) {
     scene->removeAllChildren();
     red = nullptr;
     green = nullptr;
-}
-
-TEST_F(SdlRendererTest, TheRecordedBaselineRedrawsTheSameFrame) {
-    RefPtr<Texture> texture = quadrantTexture();
-    RefPtr<ColorLayer> backdrop = ColorLayer::create({40, 80, 120, 255}, 960, 540);
-    scene->addChild(backdrop.get());
-    RefPtr<SpriteBatch> batch = SpriteBatch::createWithTexture(texture.get());
-    scene->addChild(batch.get());
-    for (int i = 0; i < 12; ++i) {
-        RefPtr<Sprite> sprite = Sprite::createWithTexture(texture.get());
-        sprite->setPosition(60.0f + 70.0f * static_cast<float>(i), 270.0f);
-        sprite->setRotation(static_cast<float>(i * 30));
-        sprite->setFlippedX(i % 3 == 0);
-        sprite->setOpacity(static_cast<std::uint8_t>(255 - i * 15));
-        batch->addChild(sprite.get());
-    }
-    std::unique_ptr<SdlOffscreen> offscreen = makeOffscreen(960, 540);
-    SdlRenderer& renderer = offscreen->renderer();
-    renderer.setRecording(true);
-    offscreen->drawFrame(*director);
-    renderer.setRecording(false);
-    const Image drawn = offscreen->image();
-    EXPECT_EQ(renderer.recordedCalls(), 2u + 12u) << "the clip reset, the backdrop, 12 copies";
-
-    renderer.beginFrame(offscreen->view());
-    renderer.replayRecording();
-    Image replayed;
-    ASSERT_TRUE(renderer.readPixels(replayed));
-    EXPECT_TRUE(drawn.pixels == replayed.pixels);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+// The frame-time overlay (F3) and screenshots (F12).
+#include "engine/backends/sdl/SdlDesktopImpl.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/backends/sdl/SdlImageCodec.h"
+#include "engine/platform/Log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kTag = "desktop";
+
+}  // namespace
+
+void SdlDesktop::Impl::drawOverlay(Director& director) {
+    if (!overlayLabel) {
+        overlayLabel = TextLabel::create("", "arial", 14.0f);
+        overlayBox = ColorLayer::create(Color4B{0, 0, 0, 160}, 10.0f, 10.0f);
+        if (!overlayLabel || !overlayBox)
+            return;
+        overlayLabel->setAnchorPoint({0.0f, 0.0f});
+        overlayLabel->setPosition(6.0f, 3.0f);
+        overlayBox->addChild(overlayLabel.get());
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f fps   p99 %.1f ms   %s",
+                  static_cast<double>(pacer.framesPerSecond()),
+                  static_cast<double>(pacer.frameTimeP99()) * 1000.0, renderer->name().c_str());
+    if (overlayText != text) {
+        overlayText = text;
+        overlayLabel->setText(overlayText);
+        const Size label = overlayLabel->getContentSize();
+        overlayBox->setContentSize({label.width + 12.0f, label.height + 6.0f});
+    }
+    // Bottom middle of the visible canvas: the corners hold the game's own controls (the
+    // pause button, the name field, the joystick, the shoot button).
+    const Size box = overlayBox->getContentSize();
+    const Vec2 origin = director.getVisibleOrigin();
+    overlayBox->setPosition(origin.x + (director.getVisibleSize().width - box.width) * 0.5f,
+                            origin.y + 4.0f);
+    overlayBox->visit(*renderer, AffineTransform::identity(), 255);
+}
+
+void SdlDesktop::Impl::saveScreenshot() {
+    Image image;
+    if (!renderer->readPixels(image)) {
+        logMessage(LogPriority::Error, kTag, "screenshot failed: %s", SDL_GetError());
+        return;
+    }
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        options.screenshotFolder.empty() ? fs::path(".") : fs::path(options.screenshotFolder);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    fs::path path = folder / (std::string("vantorel-") + stamp + ".png");
+    for (int n = 2; fs::exists(path, ec); ++n)
+        path = folder / (std::string("vantorel-") + stamp + "-" + std::to_string(n) + ".png");
+    std::string reason;
+    if (!writePng(image, path.string(), reason)) {
+        // A profile folder that can't be written to: the current folder will do.
+        const fs::path here = path.filename();
+        std::string again;
+        if (folder == fs::path(".") || !writePng(image, here.string(), again)) {
+            logMessage(LogPriority::Error, kTag, "screenshot not saved to %s: %s",
+                       path.string().c_str(), reason.c_str());
+            return;
+        }
+        path = here;
+    }
+    const fs::path shown = fs::absolute(path, ec);
+    lastScreenshot = (ec ? path : shown).string();
+    logMessage(LogPriority::Info, kTag, "screenshot saved: %s", lastScreenshot.c_str());
+}
+
+}  // namespace eng
