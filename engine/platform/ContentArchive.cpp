@@ -51,14 +51,18 @@ struct ZipFileCloser {
 std::unique_ptr<ContentArchive> ContentArchive::open(const std::string& path,
                                                      std::string& error) {
     int code = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS,
-                                                       &code));
+    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(path.c_str(), ZIP_RDONLY, &code));
     if (!archive) {
         error = path + ": not a readable zip archive (" + zipErrorText(code) + ")";
         return nullptr;
     }
     auto content = std::unique_ptr<ContentArchive>(new ContentArchive);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    // libzip takes an empty file for an empty archive; either way there is no content in it.
+    if (count <= 0) {
+        error = path + ": not a readable zip archive (it holds no files)";
+        return nullptr;
+    }
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);

@@ -156,25 +156,44 @@ std::string FileUtils::defaultContentRoot() {
     return "./content";
 }
 
-FileUtils::FileUtils() {
-    setContentRoot(defaultContentRoot());
-}
+// The default root's archive is read on the first look-up, not here: a program that names its
+// content itself (openContentRoot) then reads it once and says what is wrong once.
+FileUtils::FileUtils() : root_(absoluteRoot(defaultContentRoot())), archivePending_(true) {}
 
 FileUtils::~FileUtils() = default;
 
 bool FileUtils::openContentRoot(std::string dir, std::string& error) {
     std::string root = absoluteRoot(dir);
-    std::unique_ptr<ContentArchive> archive;
-    bool ok = true;
-    if (isArchiveName(root) && isRegularFile(root)) {
-        archive = ContentArchive::open(root, error);
-        ok = archive != nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (root == root_ && !archivePending_) {  // already open: the same answer again
+            error = archiveError_;
+            return archiveError_.empty();
+        }
     }
+    std::unique_ptr<ContentArchive> archive;
+    std::string problem;
+    if (isArchiveName(root) && isRegularFile(root))
+        archive = ContentArchive::open(root, problem);
     std::lock_guard lock(mutex_);
     root_ = std::move(root);
     archive_ = std::move(archive);
+    archiveError_ = problem;
+    archivePending_ = false;
     cache_.clear();
-    return ok;
+    error = std::move(problem);
+    return error.empty();
+}
+
+void FileUtils::openPendingArchive() {
+    if (!archivePending_)
+        return;
+    archivePending_ = false;
+    if (isArchiveName(root_) && isRegularFile(root_)) {
+        archive_ = ContentArchive::open(root_, archiveError_);
+        if (!archive_)
+            logMessage(LogPriority::Error, "content", "%s", archiveError_.c_str());
+    }
 }
 
 void FileUtils::setContentRoot(std::string dir) {
@@ -201,6 +220,7 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 
 std::string FileUtils::fullPathForFilename(std::string_view name) {
     std::lock_guard lock(mutex_);
+    openPendingArchive();
     std::string key(name);
     if (const auto it = cache_.find(key); it != cache_.end())
         return it->second;
@@ -272,8 +292,9 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(std::string_
     return readWholeFile<std::vector<std::uint8_t>>(path);
 }
 
-std::optional<std::vector<std::uint8_t>> FileUtils::readMember(const std::string& path) const {
+std::optional<std::vector<std::uint8_t>> FileUtils::readMember(const std::string& path) {
     std::lock_guard lock(mutex_);
+    openPendingArchive();
     const std::optional<std::string_view> member = memberName(path);
     if (!member)
         return std::nullopt;

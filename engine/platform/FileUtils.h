@@ -42,6 +42,7 @@ class FileUtils {
 
     // A root ending in ".zip" is an archive, read whole now: false, with one line saying why
     // (naming ARCHIVE or ARCHIVE:MEMBER), when it is damaged; nothing is found in it then.
+    // Opening the root that is already open gives the same answer without reading it again.
     bool openContentRoot(std::string dir, std::string& error);
     // The same, the line going to the log.
     void setContentRoot(std::string dir);
@@ -65,12 +66,16 @@ class FileUtils {
     bool isMember(const std::string& path) const;
     std::optional<std::string_view> memberName(std::string_view path) const;
     // The member's bytes when `path` names one.
-    std::optional<std::vector<std::uint8_t>> readMember(const std::string& path) const;
+    std::optional<std::vector<std::uint8_t>> readMember(const std::string& path);
+    // Reads the default root's archive, if it is one and not read yet (under the lock).
+    void openPendingArchive();
 
     // Loaders may run on more than one thread.
     mutable std::mutex mutex_;
     std::string root_;
     std::unique_ptr<ContentArchive> archive_;  // set when the root is an archive
+    std::string archiveError_;                  // why the root's archive could not be read
+    bool archivePending_ = false;
     std::vector<std::string> searchPaths_;
     // Only hits are kept, so a file that appears later is still found.
     std::unordered_map<std::string, std::string> cache_;

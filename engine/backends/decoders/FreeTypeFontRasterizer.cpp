@@ -122,8 +122,7 @@ namespace {
 bool layOut(FT_Face face, const std::string& text, bool keepCoverage, Line& line) {
     const FT_Fixed scale = face->size->metrics.y_scale;
     const int ascent = ceil26(FT_MulFix(face->ascender, scale));
-    const int descent = ceil26(FT_MulFix(face->descender, scale));
-    const int fontHeight = ascent - descent;
+    const int fontHeight = ceil26(FT_MulFix(face->ascender - face->descender, scale));
     int minX = 0;
     int maxX = 0;
     int minY = 0;
