@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     if (parsed.options.headless || !hasDisplay() || workers) {
         std::function<void(eng::HeadlessRunner&)> attachRenderer;
         if (parsed.options.drawOffscreen) {
-            const vantorel::DesktopModule* desktop = vantorel::loadDesktopModule(std::cerr, verbose);
+            const vantorel::DesktopModule* desktop =
+                vantorel::loadDesktopModule(std::cerr, verbose);
             if (!desktop)
                 return 1;
             attachRenderer = desktop->attachOffscreenRenderer;

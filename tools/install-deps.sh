@@ -3,10 +3,12 @@
 set -eu
 
 PACKAGES="cmake g++ clang make pkg-config libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev libpugixml-dev
-zlib1g-dev libzstd-dev tiled
+zlib1g-dev libzstd-dev libzip-dev libpng-dev libfreetype-dev tiled
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-liberation2 fonts-wqy-microhei fontconfig lame
 xvfb xdotool x11-utils python3 valgrind appstream desktop-file-utils openjdk-17-jdk-headless
-clang-14 libclang-rt-14-dev"
+clang-14 libclang-rt-14-dev
+g++-aarch64-linux-gnu qemu-user libc6-dev:arm64 libpugixml-dev:arm64 zlib1g-dev:arm64 libzstd-dev:arm64
+libzip-dev:arm64 libpng-dev:arm64 libfreetype-dev:arm64"
 
 missing=""
 for p in $PACKAGES; do
@@ -25,5 +27,10 @@ else
   echo "Please run as root: apt-get update && apt-get install -y$missing" >&2
   exit 1
 fi
+# The ARM64 libraries of make arm64 are the distribution's own, of a second architecture.
+case $missing in
+*:arm64*)
+  dpkg --print-foreign-architectures | grep -qx arm64 || $SUDO dpkg --add-architecture arm64 ;;
+esac
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing

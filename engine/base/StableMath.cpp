@@ -42,7 +42,7 @@ float stableAcos(float x) {
         return negative ? kPi + 2.0f * kHalfPiLow : 0.0f;
     if (magnitude > 0x3f800000u)  // |x| > 1 or NaN: no value
         return (x - x) / (x - x);
-    if (magnitude < 0x3f000000u) {    // |x| < 0.5
+    if (magnitude < 0x3f000000u) {     // |x| < 0.5
         if (magnitude <= 0x23000000u)  // |x| < 2^-57
             return kHalfPiHigh + kHalfPiLow;
         const float r = ratio(x * x);

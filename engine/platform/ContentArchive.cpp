@@ -48,8 +48,7 @@ struct ZipFileCloser {
 
 }  // namespace
 
-std::unique_ptr<ContentArchive> ContentArchive::open(const std::string& path,
-                                                     std::string& error) {
+std::unique_ptr<ContentArchive> ContentArchive::open(const std::string& path, std::string& error) {
     int code = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(zip_open(path.c_str(), ZIP_RDONLY, &code));
     if (!archive) {

@@ -74,7 +74,7 @@ class FileUtils {
     mutable std::mutex mutex_;
     std::string root_;
     std::unique_ptr<ContentArchive> archive_;  // set when the root is an archive
-    std::string archiveError_;                  // why the root's archive could not be read
+    std::string archiveError_;                 // why the root's archive could not be read
     bool archivePending_ = false;
     std::vector<std::string> searchPaths_;
     // Only hits are kept, so a file that appears later is still found.

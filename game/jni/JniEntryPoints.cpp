@@ -8,9 +8,9 @@
 #include "JniHostBridge.h"
 #include "app/GameApplication.h"
 #include "app/StartHook.h"
-#include "engine/backends/hosted/HostedRunner.h"
 #include "engine/backends/decoders/FreeTypeFontRasterizer.h"
 #include "engine/backends/decoders/PngDecoder.h"
+#include "engine/backends/hosted/HostedRunner.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "data/TableLoader.h"
 #include "engine/animation/AnimationRegistry.h"
-#include "engine/base/StableMath.h"
 #include "engine/animation/Armature.h"
+#include "engine/base/StableMath.h"
 
 namespace vantorel {
 

@@ -209,8 +209,8 @@ bool FreeTypeFontRasterizer::render(const std::string& text, const std::string& 
     }
     out.width = line.width;
     out.height = line.height;
-    out.pixels.assign(static_cast<std::size_t>(line.width) * static_cast<std::size_t>(line.height) * 4,
-                      0);
+    out.pixels.assign(
+        static_cast<std::size_t>(line.width) * static_cast<std::size_t>(line.height) * 4, 0);
     for (std::size_t i = 0; i < out.pixels.size(); i += 4) {
         out.pixels[i] = color.r;
         out.pixels[i + 1] = color.g;
@@ -226,9 +226,9 @@ bool FreeTypeFontRasterizer::render(const std::string& text, const std::string& 
                 const int x = glyph.x - line.minX + col;
                 if (x < 0 || x >= line.width)
                     continue;
-                const std::uint8_t a =
-                    glyph.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(glyph.width) +
-                                   static_cast<std::size_t>(col)];
+                const std::uint8_t a = glyph.coverage[static_cast<std::size_t>(row) *
+                                                          static_cast<std::size_t>(glyph.width) +
+                                                      static_cast<std::size_t>(col)];
                 std::uint8_t& alpha =
                     out.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(line.width) +
                                 static_cast<std::size_t>(x)) *

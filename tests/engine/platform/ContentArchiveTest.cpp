@@ -44,10 +44,10 @@ class ContentArchiveTest : public ::testing::Test {
     std::string archive() const { return tmp_ / "content.zip"; }
 
     const std::map<std::string, std::string> members_{
-        {"img/xue.png", "root img"},         {"hd/img/xue.png", "hd img"},
-        {"music/bgm.mp3", "bgm"},            {"first/shared.txt", "first"},
-        {"second/shared.txt", "second"},     {"ui/MainLayer.csb", "layout"},
-        {"map/map.tmx", "<map/>"},           {"empty.txt", ""},
+        {"img/xue.png", "root img"},     {"hd/img/xue.png", "hd img"},
+        {"music/bgm.mp3", "bgm"},        {"first/shared.txt", "first"},
+        {"second/shared.txt", "second"}, {"ui/MainLayer.csb", "layout"},
+        {"map/map.tmx", "<map/>"},       {"empty.txt", ""},
     };
     test::TempDir tmp_;
 };
@@ -58,11 +58,16 @@ TEST_F(ContentArchiveTest, AnArchiveAnswersEveryLookUpAsTheFolderDoes) {
         std::string name;
     };
     const Case cases[] = {
-        {{}, "img/xue.png"},          {{"music"}, "bgm.mp3"},
-        {{"hd", "music"}, "img/xue.png"}, {{"second", "first"}, "shared.txt"},
-        {{"ui"}, "MainLayer.csb"},    {{}, "map/../img/xue.png"},
-        {{}, "empty.txt"},            {{"music"}, "missing.png"},
-        {{}, "img"},                  {{}, "../content/img/xue.png"},
+        {{}, "img/xue.png"},
+        {{"music"}, "bgm.mp3"},
+        {{"hd", "music"}, "img/xue.png"},
+        {{"second", "first"}, "shared.txt"},
+        {{"ui"}, "MainLayer.csb"},
+        {{}, "map/../img/xue.png"},
+        {{}, "empty.txt"},
+        {{"music"}, "missing.png"},
+        {{}, "img"},
+        {{}, "../content/img/xue.png"},
         {{}, ""},
     };
     FileUtils folder;

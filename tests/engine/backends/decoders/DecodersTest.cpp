@@ -59,7 +59,7 @@ TEST_F(DecodersTest, LibpngRefusesWhatIsNotAWholePng) {
     ASSERT_GT(real.size(), 100u);
     const std::vector<std::uint8_t> cases[] = {
         {real.begin(), real.begin() + static_cast<long>(real.size() / 2)},  // cut short
-        {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0},                    // another format
+        {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0},                   // another format
         {},
     };
     for (const std::vector<std::uint8_t>& bytes : cases) {
@@ -76,8 +76,15 @@ TEST_F(DecodersTest, LibpngRefusesWhatIsNotAWholePng) {
 TEST_F(DecodersTest, FreeTypeMeasuresAndDrawsTheGamesTextsAsSdlTtfDoes) {
     SdlFontRasterizer sdl;
     FreeTypeFontRasterizer freeType;
-    const std::string texts[] = {"Kestrel", "Dusk Rider", "Greyfeather", "Ivy Thorn",
-                                 "0123456789", "Score: 10593", "WAVE", "AVAT.Ty,", "",
+    const std::string texts[] = {"Kestrel",
+                                 "Dusk Rider",
+                                 "Greyfeather",
+                                 "Ivy Thorn",
+                                 "0123456789",
+                                 "Score: 10593",
+                                 "WAVE",
+                                 "AVAT.Ty,",
+                                 "",
                                  "\xe5\xbc\x93\xe7\xae\xad\xe6\x89\x8b"};  // 弓箭手
     for (const float size : {16.0f, 20.0f, 24.0f, 26.0f, 40.0f}) {
         for (const std::string& text : texts) {
