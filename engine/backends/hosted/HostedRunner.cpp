@@ -13,8 +13,14 @@ InputDispatcher& input() {
 }  // namespace
 
 bool HostedRunner::launch(Size surfacePixels) {
-    if (launchTried_)
+    if (launchTried_) {
+        // The surface changed (the phone turned, a window resized): the view, and with it
+        // where touches land, follows; the game is not launched again.
+        View* view = Director::getInstance()->getView();
+        if (launched_ && view && view->getFrameSize() != surfacePixels)
+            view->setFrameSize(surfacePixels);
         return launched_;
+    }
     launchTried_ = true;
     Director* director = Director::getInstance();
     // The host's surface is the view; the application only sets its design resolution.

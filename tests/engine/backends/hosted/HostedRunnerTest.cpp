@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ TEST_F(HostedRunnerTest, LaunchesOnceOnTheHostsSurface) {
     HostedApp app;
     HostedRunner runner(app);
     ASSERT_TRUE(runner.launch({1920, 1080}));
-    EXPECT_TRUE(runner.launch({640, 360}));  // a second surface does not launch again
+    EXPECT_TRUE(runner.launch({1920, 1080}));  // the same surface again changes nothing
     EXPECT_EQ(app.launches, 1);
     EXPECT_TRUE(app.surfaceAsked);
     const View* view = Director::getInstance()->getView();
@@ -95,7 +96,13 @@ TEST_F(HostedRunnerTest, LaunchesOnceOnTheHostsSurface) {
     const struct {
         double seconds;
         std::size_t steps;
-    } frames[] = {{1.0 / 120, 0}, {1.0 / 120, 1}, {0.05, 3}, {-1.0, 0}, {2.0, 4}};
+    } frames[] = {{1.0 / 120, 0},
+                  {1.0 / 120, 1},
+                  {0.05, 3},
+                  {-1.0, 0},
+                  {2.0, 4},
+                  {1e30, 4},
+                  {std::numeric_limits<double>::quiet_NaN(), 0}};
     std::size_t total = 0;
     for (const auto& frame : frames) {
         runner.frame(frame.seconds);
@@ -118,6 +125,20 @@ TEST_F(HostedRunnerTest, TouchesArriveInDesignPointsAndTheBackKeyGoesDownAndUp) 
     EXPECT_EQ(app.events,
               (std::vector<std::string>{"began 3 at 240,405", "moved 3 at 960,540",
                                         "ended 3 at 0,0", "back pressed", "back released"}));
+}
+
+TEST_F(HostedRunnerTest, ASecondLaunchAtAnotherSizeIsASurfaceChange) {
+    HostedApp app;
+    HostedRunner runner(app);
+    ASSERT_TRUE(runner.launch({1920, 1080}));
+    EXPECT_TRUE(runner.launch({1280, 720}));  // the phone turned or the window was resized
+    EXPECT_EQ(app.launches, 1) << "a surface change does not launch the game again";
+    EXPECT_EQ(Director::getInstance()->getView()->getFrameSize(), Size(1280, 720));
+    EXPECT_EQ(Director::getInstance()->getVisibleSize(), Size(960, 540));
+    // The same pixel lands where the new surface puts it.
+    runner.touchBegan(2, {640, 360});
+    runner.touchEnded(2, {1280, 0});
+    EXPECT_EQ(app.events, (std::vector<std::string>{"began 2 at 480,270", "ended 2 at 960,540"}));
 }
 
 TEST_F(HostedRunnerTest, TheBackgroundCancelsHeldFingersAndHoldsTheFrames) {
