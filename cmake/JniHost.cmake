@@ -59,6 +59,12 @@ foreach(library vantorel_engine vantorel_engine_decoders vantorel_game)
     PRIVATE $<FILTER:$<TARGET_PROPERTY:${library},LINK_LIBRARIES>,EXCLUDE,^vantorel_>)
 endforeach()
 target_link_libraries(vantorel_shared PRIVATE vantorel_warnings)
+# A phone draws with OpenGL ES 2 on the surface the host made current.
+if(TARGET vantorel_engine_gles)
+  target_sources(vantorel_shared PRIVATE ${GLES_BACKEND_SOURCES})
+  target_link_libraries(vantorel_shared PRIVATE PkgConfig::GLES PkgConfig::EGL)
+  target_compile_definitions(vantorel_shared PRIVATE VANTOREL_WITH_GLES=1)
+endif()
 # A host that loads the library at run time must find every symbol in it now.
 target_link_options(vantorel_shared PRIVATE LINKER:--no-undefined)
 if(TARGET content)

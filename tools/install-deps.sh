@@ -7,6 +7,7 @@ zlib1g-dev libzstd-dev libzip-dev libpng-dev libfreetype-dev tiled
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-liberation2 fonts-wqy-microhei fontconfig lame
 xvfb xdotool x11-utils python3 valgrind appstream desktop-file-utils openjdk-17-jdk-headless
 clang-14 libclang-rt-14-dev
+libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 g++-aarch64-linux-gnu qemu-user libc6-dev:arm64 libpugixml-dev:arm64 zlib1g-dev:arm64 libzstd-dev:arm64
 libzip-dev:arm64 libpng-dev:arm64 libfreetype-dev:arm64"
 

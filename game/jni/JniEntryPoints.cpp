@@ -14,6 +14,9 @@
 #include "engine/backends/hosted/HostCallGate.h"
 #include "engine/backends/hosted/HostedRunner.h"
 #include "engine/platform/Log.h"
+#if VANTOREL_WITH_GLES
+#include "engine/backends/gles/GlesRenderer.h"
+#endif
 
 namespace {
 
@@ -91,6 +94,15 @@ JNIEXPORT jboolean JNICALL Java_org_vantorel_engine_VantorelNative_nativeLaunch(
         runner() = std::make_unique<eng::HostedRunner>(*application);
     const bool launched = gate().launch(
         *runner(), {static_cast<float>(width), static_cast<float>(height)}, "nativeLaunch");
+#if VANTOREL_WITH_GLES
+    // The host calls from its GL thread with the surface's context current: draw on it. A host
+    // without one (the JVM tests) runs the game undrawn.
+    static std::unique_ptr<eng::GlesRenderer> renderer;
+    if (launched && !renderer && eng::GlesRenderer::hasCurrentContext()) {
+        renderer = eng::GlesRenderer::create();
+        runner()->setRenderer(renderer.get());
+    }
+#endif
     return launched ? JNI_TRUE : JNI_FALSE;
 }
 

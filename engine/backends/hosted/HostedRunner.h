@@ -7,6 +7,7 @@
 namespace eng {
 
 class Application;
+class SurfaceRenderer;
 
 // Runs an application inside a host that owns the loop and the drawing surface, as a phone's
 // activity does: the host calls in once per displayed frame with the real time that passed,
@@ -26,6 +27,10 @@ class HostedRunner {
     // touches follow), one with the same size does nothing; both report how the first went.
     bool launch(Size surfacePixels);
     bool isLaunched() const { return launched_; }
+
+    // Draws every frame with `renderer` onto the host's surface (a phone's GL surface, whose
+    // context is current whenever the host calls); null draws nothing, as in tests.
+    void setRenderer(SurfaceRenderer* renderer);
 
     // One displayed frame: the real time since the last one (seconds; negative, NaN or infinite
     // counts as none, anything past a minute as a minute) becomes the whole fixed steps now
@@ -49,6 +54,8 @@ class HostedRunner {
 
     Application& app_;
     FixedStepClock clock_;
+    SurfaceRenderer* renderer_ = nullptr;
+    Size surfacePixels_;
     bool launchTried_ = false;
     bool launched_ = false;
 };

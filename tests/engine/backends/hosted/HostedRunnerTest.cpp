@@ -11,6 +11,7 @@
 #include "engine/app/FixedStep.h"
 #include "engine/input/KeyListener.h"
 #include "engine/input/TouchListener.h"
+#include "engine/render/SurfaceRenderer.h"
 #include "engine/scene/Scene.h"
 
 using namespace eng;
@@ -70,6 +71,22 @@ class HostedApp : public Application {
                          std::to_string(static_cast<int>(at.y)));
     }
     bool accepts_;
+};
+
+// Writes down each frame it is asked to draw and the surface it was drawn on.
+class SurfaceLog : public SurfaceRenderer {
+  public:
+    void beginFrame(const View&, int width, int height) override {
+        frames.push_back(std::to_string(width) + "x" + std::to_string(height));
+    }
+    void endFrame() override { frames.back() += " done"; }
+    void fillRect(const AffineTransform&, Size, Color4B) override {}
+    void drawQuad(const Texture&, const TexturedQuad&) override {}
+    void drawQuads(const Texture&, std::span<const TexturedQuad>) override {}
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+
+    std::vector<std::string> frames;
 };
 
 class HostedRunnerTest : public ::testing::Test {
@@ -139,6 +156,21 @@ TEST_F(HostedRunnerTest, ASecondLaunchAtAnotherSizeIsASurfaceChange) {
     runner.touchBegan(2, {640, 360});
     runner.touchEnded(2, {1280, 0});
     EXPECT_EQ(app.events, (std::vector<std::string>{"began 2 at 480,270", "ended 2 at 960,540"}));
+}
+
+TEST_F(HostedRunnerTest, EachFrameIsDrawnOnTheSurfaceAsItIsNow) {
+    HostedApp app;
+    HostedRunner runner(app);
+    SurfaceLog surface;
+    ASSERT_TRUE(runner.launch({1920, 1080}));
+    runner.setRenderer(&surface);
+    runner.frame(kFixedStep);
+    runner.launch({1080, 1920});  // turned
+    runner.frame(kFixedStep);
+    runner.enterBackground();
+    runner.frame(kFixedStep);  // nothing is drawn in the background
+    EXPECT_EQ(surface.frames, (std::vector<std::string>{"1920x1080 done", "1080x1920 done"}));
+    runner.setRenderer(nullptr);
 }
 
 TEST_F(HostedRunnerTest, TheBackgroundCancelsHeldFingersAndHoldsTheFrames) {
