@@ -23,7 +23,10 @@ if cat "$work/headless".* | grep 'calling init:' | grep -i 'sdl'; then
     fail "the headless run mapped SDL"
 fi
 
-env -u WAYLAND_DISPLAY DISPLAY=:99 LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/window" "$vantorel" --frames 2 \
+# (Under the sanitizers the leak check is off for the window: SDL's system libraries leave
+# state allocated at exit, as tools/install-check.sh says.)
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    env -u WAYLAND_DISPLAY DISPLAY=:99 LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/window" "$vantorel" --frames 2 \
     >"$work/window.out" 2>"$work/window.err" || fail "window run: $(cat "$work/window.err")"
 window=$(cat "$work/window".* | grep -c 'calling init:')
 cat "$work/window".* | grep 'calling init:' | grep -q 'vantorel-desktop\.so' ||
