@@ -7,9 +7,9 @@
 # Usage: cross-replay-check.sh X86_64_VANTOREL ARM64_VANTOREL CONTENT_FOLDER WORK_FOLDER
 set -eu
 [ $# -eq 4 ] || { echo "usage: $0 X86_64_VANTOREL ARM64_VANTOREL CONTENT_FOLDER WORK_FOLDER" >&2; exit 2; }
-native=$1
-arm64=$2
-content=$3
+native=$(realpath "$1")
+arm64=$(realpath -m "$2")
+content=$(realpath -m "$3")
 work=$4
 
 if ! command -v qemu-aarch64 >/dev/null 2>&1; then
