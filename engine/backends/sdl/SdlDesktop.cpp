@@ -28,6 +28,11 @@ constexpr int kVsyncCheckFrames = 120;
 
 bool SdlDesktop::Impl::launch(Application& application) {
     app = &application;
+    // Read when the video starts.
+    if (!options.windowClass.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
         return false;
@@ -51,7 +56,7 @@ bool SdlDesktop::Impl::launch(Application& application) {
     Director* director = Director::getInstance();
     director->setWindowViewFactory([this](const std::string& title, Rect rect, float zoom) {
         RefPtr<SdlWindowView> created =
-            SdlWindowView::create(title, rect.size * zoom, options.fullscreen);
+            SdlWindowView::create(title, rect.size * zoom, options.fullscreen, options.openGlEs);
         if (!created) {
             // The application needs a view to finish its launch; it gets a bare one and
             // the launch is refused after it.
@@ -74,16 +79,37 @@ bool SdlDesktop::Impl::launch(Application& application) {
             error = "the game opened no desktop window";
         return false;
     }
+    if (!startDrawing())
+        return false;
+    setIcon();
+    pacer.restart();
+    return true;
+}
+
+bool SdlDesktop::Impl::startDrawing() {
+    Director* director = Director::getInstance();
+    if (options.openGlEs) {
+        gles = SdlGlesOutput::create(*window, /*vsync=*/true, error);
+        if (!gles)
+            return false;
+        director->setRenderer(&gles->renderer());
+        capping = options.capFrames && !gles->hasVsync();
+        return true;
+    }
     renderer = SdlRenderer::createForWindow(*window);
     if (!renderer) {
         error = std::string("no renderer: ") + SDL_GetError();
         return false;
     }
     director->setRenderer(renderer.get());
-    setIcon();
     capping = options.capFrames && !renderer->hasVsync();
-    pacer.restart();
     return true;
+}
+
+Renderer& SdlDesktop::Impl::drawing() {
+    if (gles)
+        return gles->renderer();
+    return *renderer;
 }
 
 void SdlDesktop::Impl::setIcon() {
@@ -106,7 +132,7 @@ void SdlDesktop::Impl::setIcon() {
 
 void SdlDesktop::Impl::shutdown() {
     if (Director* director = Director::getInstanceIfExists()) {
-        if (renderer && director->getRenderer() == renderer.get())
+        if (isDrawing() && director->getRenderer() == &drawing())
             director->setRenderer(nullptr);
         if (window && director->getView() == window.get())
             director->setView(nullptr);
@@ -115,6 +141,7 @@ void SdlDesktop::Impl::shutdown() {
     overlayLabel = nullptr;
     overlayBox = nullptr;
     renderer.reset();
+    gles.reset();
     window = nullptr;
     gamepads.closeAll();
     if (audioInstalled) {
@@ -181,7 +208,7 @@ bool SdlDesktop::Impl::step() {
             return false;
     }
     Director* director = Director::getInstance();
-    if (background || !director->isFrameLoopRunning() || !renderer) {
+    if (background || !director->isFrameLoopRunning() || !isDrawing()) {
         // Nothing to draw: sleep until the window system has something to say. The event
         // is taken, not peeked: a peek leaves SDL's end-of-queue marker before later events.
         pacer.restart();
@@ -222,7 +249,10 @@ void SdlDesktop::Impl::drawFrame(Director& director) {
     for (int i = 0; i < due && director.isFrameLoopRunning() && !quit; ++i)
         runStep(director);
 
-    renderer->beginFrame(*window);
+    if (gles)
+        gles->beginFrame(*window);
+    else
+        renderer->beginFrame(*window);
     director.renderFrame();
     if (director.isStatsOverlayVisible())
         drawOverlay(director);
@@ -230,7 +260,10 @@ void SdlDesktop::Impl::drawFrame(Director& director) {
         screenshotWanted = false;
         saveScreenshot();
     }
-    renderer->present();
+    if (gles)
+        gles->present();
+    else
+        renderer->present();
     ++frames;
     checkVsync(director);
     if (capping && !options.clock)

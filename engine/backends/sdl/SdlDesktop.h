@@ -32,6 +32,13 @@ struct DesktopOptions {
     bool playbackControls = false;
     // A picture found through the content's search paths, shown as the window's icon.
     std::string iconFile;
+    // Draw with OpenGL ES 2, the phone's renderer, through an SDL GL ES context, instead of
+    // SDL's own renderer.
+    bool openGlEs = false;
+    // The class the window system files the window under (X11's WM_CLASS, Wayland's app id),
+    // which a desktop entry names as its StartupWMClass; "" leaves SDL's (the program's file
+    // name), and so does one given in SDL's own environment variables.
+    std::string windowClass;
 };
 
 // The game on a desktop: the window the application asks for, SDL's renderer, the mixer, and

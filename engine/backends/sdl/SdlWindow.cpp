@@ -18,7 +18,8 @@ struct SdlWindowView::Impl {
     }
 };
 
-RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, Size size, bool fullscreen) {
+RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, Size size, bool fullscreen,
+                                            bool openGlEs) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logMessage(LogPriority::Error, "window", "no video: %s", SDL_GetError());
         return nullptr;
@@ -27,6 +28,14 @@ RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, Size size,
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (openGlEs) {
+        // Asked before the window opens: SDL loads the GL library with it.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        flags |= SDL_WINDOW_OPENGL;
+    }
     const int width = std::max(1, static_cast<int>(std::lround(size.width)));
     const int height = std::max(1, static_cast<int>(std::lround(size.height)));
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -12,9 +12,10 @@ namespace eng {
 // loop calls it when the window changes size), so the design keeps filling the window.
 class SdlWindowView final : public View {
   public:
-    // Opens and shows the window; null (with SDL's reason on the log) when it can't.
+    // Opens and shows the window; null (with SDL's reason on the log) when it can't. With
+    // `openGlEs` the window is opened for an OpenGL ES 2 context instead of SDL's renderer.
     static RefPtr<SdlWindowView> create(const std::string& title, Size size,
-                                        bool fullscreen = false);
+                                        bool fullscreen = false, bool openGlEs = false);
     ~SdlWindowView() override;
 
     // Desktop fullscreen: the window covers its screen at the screen's own mode.
