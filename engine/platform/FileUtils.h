@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Singleton.h"
+
 namespace eng {
 
 // Finds game resources by the names content files use ("img/xue.png", "bgm.mp3").
@@ -25,13 +27,9 @@ namespace eng {
 // found again from anywhere.
 class ContentArchive;
 
-class FileUtils {
+class FileUtils : public Singleton<FileUtils> {
   public:
-    static FileUtils& getInstance();
-    // Tests start from a clean instance; anything still holding the old one must let go first.
-    static void destroyInstance();
-    // True while an instance exists (the teardown's test asks).
-    static bool hasInstance();
+    static FileUtils& getInstance() { return instance(); }
 
     // $VANTOREL_CONTENT_DIR if set, else "content" next to the executable if that folder
     // exists, else "./content".

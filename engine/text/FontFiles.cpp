@@ -30,8 +30,6 @@ constexpr std::initializer_list<const char*> kCjkPaths = {
     "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
     "/system/fonts/NotoSansCJK-Regular.ttc",
 };
-// CJK radicals onwards: everything from here up is drawn with the CJK font when needed.
-constexpr std::uint32_t kFirstCjkCodePoint = 0x2E80;
 
 std::string lowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -92,22 +90,6 @@ std::string firstExisting(std::initializer_list<const char*> paths) {
 }
 
 }  // namespace
-
-std::optional<std::uint32_t> firstCjkCodePoint(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        std::uint32_t cp = extra == 3 ? lead & 0x07u : extra == 2 ? lead & 0x0Fu : lead & 0x1Fu;
-        if (extra == 0)
-            cp = lead;
-        ++i;
-        for (int k = 0; k < extra && i < text.size(); ++k, ++i)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3Fu);
-        if (cp >= kFirstCjkCodePoint)
-            return cp;
-    }
-    return std::nullopt;
-}
 
 const std::string& FontFiles::sansFile() {
     if (!sans_) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -26,8 +25,5 @@ class FontFiles {
     std::optional<std::string> cjk_;
     std::unordered_map<std::string, std::string> byName_;
 };
-
-// The first code point of UTF-8 text that needs a CJK font, if any.
-std::optional<std::uint32_t> firstCjkCodePoint(const std::string& text);
 
 }  // namespace eng

@@ -17,25 +17,30 @@
 #include "engine/ui/ScrollView.h"
 #include "platform/HostBridge.h"
 #include "platform/UIUtils.h"
+#include "screens/GameLayer.h"
+#include "screens/GiftLayer.h"
+#include "screens/MainLayer.h"
+#include "screens/PropNode.h"
+#include "screens/ShopLayer.h"
 
 namespace vantorel {
 
 namespace {
 
 // Panels that, while shown, are the only thing on their screen the player can press.
-constexpr const char* kModalPanels[] = {"panel_pause", "panel_over", "panel_help", "panel_info"};
+constexpr const char* kModalPanels[] = {GameLayer::kPausePanel, GameLayer::kOverPanel,
+                                        MainLayer::kHelpPanel, MainLayer::kInfoPanel};
 // The button a scope opens on, the first of these it has.
-constexpr const char* kMainButtons[] = {QuitPrompt::kYes, "btn_pause_continue", "btn_over_replay",
-                                        "btn_lingqu",     "btn_help_back",      "btn_info_back",
-                                        "btn_game_1"};
+constexpr const char* kMainButtons[] = {
+    QuitPrompt::kYes,        GameLayer::kResumeButton,   GameLayer::kOverReplayButton,
+    GiftLayer::kClaimButton, MainLayer::kHelpBackButton, MainLayer::kInfoBackButton,
+    MainLayer::kStartButton1};
 // What Escape taps outside a match, the first of these the scope shows.
-constexpr const char* kCloseButtons[] = {QuitPrompt::kNo, "btn_close_big", "btn_close_small",
-                                         "btn_close",     "btn_help_back", "btn_info_back"};
-constexpr const char* kBattleLayer = "GameLayer";
+constexpr const char* kCloseButtons[] = {
+    QuitPrompt::kNo,         GiftLayer::kCloseBigButton, GiftLayer::kCloseSmallButton,
+    ShopLayer::kCloseButton, MainLayer::kHelpBackButton, MainLayer::kInfoBackButton};
 // Touchables that are not buttons but are pressed like them: the shop's cards.
-constexpr const char* kPressableWidgets[] = {"select", "img_prop"};
-// The running match's prop choice, for a controller (the keyboard has its number keys).
-constexpr const char* kPropPanel = "panel_prop";
+constexpr const char* kPressableWidgets[] = {"select", PropNode::kPictureNode};
 // How far a wheel notch, or an arrow with nothing more that way, moves a strip.
 constexpr float kScrollStep = 120.0f;
 // The finger that drags a strip for them; clear of the mouse, the screen's fingers and the
@@ -110,8 +115,10 @@ eng::Node* currentScope(QuitPrompt* prompt, std::vector<eng::Widget*>& buttons,
                 break;
             }
         }
-        if (scope == layer && layer->getName() == kBattleLayer) {
-            eng::Node* props = UIUtils::seekNodeByName(layer, kPropPanel);
+        if (scope == layer && layer->getName() == GameLayer::kLayerName) {
+            // The running match's prop choice, for a controller (the keyboard has its number
+            // keys).
+            eng::Node* props = UIUtils::seekNodeByName(layer, GameLayer::kPropPanel);
             if (!shown(props))
                 return nullptr;
             collectPressable(props, buttons);
@@ -221,14 +228,14 @@ void DesktopFocus::refresh() {
         if (scope) {
             for (const char* name : kMainButtons)
                 if (eng::Widget* main = findByName(buttons, name)) {
-                    focused_ = main;
+                    focused_ = eng::RefPtr<eng::Widget>(main);
                     break;
                 }
             if (!focused_ && !buttons.empty())
-                focused_ = buttons.front();
+                focused_ = eng::RefPtr<eng::Widget>(buttons.front());
         }
     }
-    scope_ = scope;
+    scope_ = eng::RefPtr<eng::Node>(scope);
     showFrame();
 }
 
@@ -350,7 +357,7 @@ bool DesktopFocus::moveWithin(eng::Vec2 direction) {
     }
     if (!best)
         return false;
-    focused_ = best;
+    focused_ = eng::RefPtr<eng::Widget>(best);
     showFrame();
     return true;
 }
@@ -371,14 +378,14 @@ bool DesktopFocus::press() {
 }
 
 bool DesktopFocus::back() {
-    if (SceneManager::getInstance()->findLayer(kBattleLayer) && !prompt_->isShown())
+    if (SceneManager::getInstance()->findLayer(GameLayer::kLayerName) && !prompt_->isShown())
         return false;  // in a match the back key is the game's
     refresh();
     std::vector<eng::Widget*> buttons;
     eng::Node* scope = currentScope(prompt_.get(), buttons);
     for (const char* name : kCloseButtons)
         if (eng::Widget* close = findByName(buttons, name)) {
-            focused_ = close;
+            focused_ = eng::RefPtr<eng::Widget>(close);
             return press();
         }
     const auto* host = dynamic_cast<const DesktopHost*>(&getHostBridge());

@@ -11,6 +11,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/text/FontFiles.h"
+#include "engine/text/Utf8.h"
 
 namespace eng {
 
@@ -26,17 +27,8 @@ int ceil26(long v) {
 
 std::vector<std::uint32_t> codePoints(const std::string& text) {
     std::vector<std::uint32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        std::uint32_t cp = extra == 3 ? lead & 0x07u : extra == 2 ? lead & 0x0Fu : lead & 0x1Fu;
-        if (extra == 0)
-            cp = lead;
-        ++i;
-        for (int k = 0; k < extra && i < text.size(); ++k, ++i)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3Fu);
-        out.push_back(cp);
-    }
+    for (std::size_t at = 0; at < text.size();)
+        out.push_back(readCodePoint(text, at));
     return out;
 }
 

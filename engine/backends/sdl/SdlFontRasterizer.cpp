@@ -12,6 +12,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/text/FontFiles.h"
+#include "engine/text/Utf8.h"
 
 namespace eng {
 
