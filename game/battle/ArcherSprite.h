@@ -73,6 +73,7 @@ class ArcherSprite : public eng::Node {
     void setTargetDirection(float direction);
     float getTargetDirection() const { return targetDirection_; }
     float getDirection() const { return direction_; }
+    void setDirection(float direction) { direction_ = direction; }
     // One turning step of at most 20 degrees, the shorter way.
     void rotateDirection();
     // One movement step along `direction`, blocked by edges and obstacles.
@@ -90,6 +91,7 @@ class ArcherSprite : public eng::Node {
     void addExp(float x);
     void eatFood(int foodType, float foodScore);
     int getArcherLv() const { return level_; }
+    void setArcherLv(int level) { level_ = level; }
     int getArcherExp() const { return exp_; }
     float getHp() const { return hp_; }
     int getMaxHp() const { return maxHp_; }

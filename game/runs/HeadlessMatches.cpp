@@ -123,9 +123,9 @@ int runReplayHeadless(const LaunchOptions& options, std::ostream& out, std::ostr
                       const std::atomic<bool>* stop, const RendererAttacher& attachRenderer) {
     ReplayRun run;
     std::string error;
-    if (!run.prepare(options, error)) {
+    if (!run.prepare(options, error, stop)) {
         err << "vantorel: " << error << '\n';
-        return 1;
+        return stopped(stop) ? kInterrupted : 1;
     }
     eng::HeadlessRunner runner(*run.startGame());
     if (!runner.launch()) {

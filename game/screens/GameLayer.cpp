@@ -476,6 +476,7 @@ void GameLayer::gameOver(bool timeUp) {
     profile.setSurvivalTime(survival);
     profile.setBestKillNum(kills);
     profile.setBestRank(playerRank_);
+    recorded_ = Recorded{score_, kills, playerRank_};
     setLabel(overBestScoreLabel_, profile.getBestScore());
 }
 

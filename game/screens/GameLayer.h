@@ -77,6 +77,14 @@ class GameLayer : public BaseLayer {
     int getHeartItemCount() const { return heartItemCount_; }
     int getShieldItemCount() const { return shieldItemCount_; }
     int getPlayerRank() const { return playerRank_; }
+    // What the end of the match put into the profile. Arrows still in flight may kill after
+    // the end, so the live figures can run ahead of these.
+    struct Recorded {
+        int score = 0;
+        int kills = 0;
+        int rank = 15;
+    };
+    const Recorded& getRecorded() const { return recorded_; }
     float getRemainingTime() const { return remainingTime_; }
     ArcherSprite* getPlayerArcher() const { return playerArcher_; }
     GameMap* getGameMap() const { return gameMap_; }
@@ -100,6 +108,7 @@ class GameLayer : public BaseLayer {
     int heartItemCount_ = 0;
     int shieldItemCount_ = 0;
     int playerRank_ = 15;
+    Recorded recorded_;
     float remainingTime_ = kMatchSeconds;
     float rankRefreshCounter_ = 0.0f;
     bool isShootHeld_ = false;
