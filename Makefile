@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build test headers clang asan bench run install format format-check layers clean crash-test fuzz soak determinism
+.PHONY: deps configure build test headers clang asan bench run install format format-check layers clean crash-test fuzz soak determinism arm64
 
 deps:
 	@tools/install-deps.sh
@@ -15,8 +15,28 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The suite; with Debian's ARM64 cross toolchain and qemu-user present it first cross-builds the
+# ARM64 program, which the cross_replay test plays against this build's (skipped otherwise).
 test: build
+	@if command -v aarch64-linux-gnu-g++ >/dev/null 2>&1 && command -v qemu-aarch64 >/dev/null 2>&1; then \
+		$(MAKE) --no-print-directory arm64 ARM64_TARGETS=vantorel; \
+	else \
+		echo "make test: no g++-aarch64-linux-gnu or qemu-aarch64: cross_replay will be skipped"; \
+	fi
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# The headless program and libvantorel.so for 64-bit ARM Linux (build/arm64), with the
+# distribution's cross compiler and :arm64 libraries: nothing of the desktop, the tests or the
+# benchmarks, which is also the configure a phone's build starts from (docs/android.md).
+# make test builds only the program, which is all its cross_replay test runs. The optimisation
+# is the desktop's (-O2), without debug information, which only slows the build.
+ARM64_BUILD ?= build/arm64
+ARM64_TARGETS ?= vantorel vantorel_shared
+arm64: deps
+	@cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+		-DVANTOREL_DESKTOP=OFF -DVANTOREL_TESTS=OFF -DVANTOREL_BENCH=OFF -DVANTOREL_JNI=ON >/dev/null
+	@cmake --build $(ARM64_BUILD) -j $(JOBS) --target $(ARM64_TARGETS)
 
 # Every header compiled on its own.
 headers: configure

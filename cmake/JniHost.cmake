@@ -5,6 +5,19 @@
 
 if(ANDROID)
   find_package(JNI)
+elseif(CMAKE_CROSSCOMPILING)
+  # Another processor's Linux build (make arm64): jni.h and linux/jni_md.h are the same for
+  # every Linux processor, so the build machine's JDK headers serve; no JVM is linked.
+  find_program(VANTOREL_HOST_JAVAC javac NO_CMAKE_FIND_ROOT_PATH)
+  if(VANTOREL_HOST_JAVAC)
+    file(REAL_PATH ${VANTOREL_HOST_JAVAC} _javac)
+    cmake_path(GET _javac PARENT_PATH _jdk_bin)
+    cmake_path(GET _jdk_bin PARENT_PATH _jdk)
+    if(EXISTS ${_jdk}/include/jni.h)
+      set(JNI_FOUND TRUE)
+      set(JNI_INCLUDE_DIRS ${_jdk}/include ${_jdk}/include/linux)
+    endif()
+  endif()
 else()
   find_package(Java 17 COMPONENTS Runtime Development)
   # FindJNI looks in a fixed list of JDK folders that misses Debian's versioned ones unless
@@ -27,18 +40,19 @@ if(VANTOREL_SANITIZE)
   return()
 endif()
 
-# The library compiles the engine, its SDL backends and the game once more, as
+# The library compiles the engine, its SDL-free decoders and the game once more, as
 # position-independent code of its own: built that way, the desktop's static libraries ran a
-# battle frame about a fifth slower (BM_BattleFrame), so they stay as they are.
+# battle frame about a fifth slower (BM_BattleFrame), so they stay as they are. It links no SDL:
+# pictures come through libpng and text through FreeType (docs/android.md).
 file(GLOB JNI_GLUE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/game/jni/*.cpp)
-add_library(vantorel_shared SHARED ${JNI_GLUE_SOURCES} ${ENGINE_SOURCES} ${SDL_BACKEND_SOURCES}
+add_library(vantorel_shared SHARED ${JNI_GLUE_SOURCES} ${ENGINE_SOURCES} ${DECODER_BACKEND_SOURCES}
                                    ${GAME_SOURCES})
 set_target_properties(vantorel_shared PROPERTIES OUTPUT_NAME vantorel)
 target_include_directories(vantorel_shared SYSTEM PRIVATE ${JNI_INCLUDE_DIRS} ${RAPIDJSON_INCLUDE_DIRS})
 # Whatever the three libraries are built with (include folders, definitions, the libraries
 # they link but our own), read from them when the build is generated, so that a dependency
 # added there reaches this copy too.
-foreach(library vantorel_engine vantorel_engine_sdl vantorel_game)
+foreach(library vantorel_engine vantorel_engine_decoders vantorel_game)
   target_include_directories(vantorel_shared PRIVATE $<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>)
   target_compile_definitions(vantorel_shared PRIVATE $<TARGET_PROPERTY:${library},COMPILE_DEFINITIONS>)
   target_link_libraries(vantorel_shared
@@ -53,9 +67,11 @@ if(TARGET vantorel_engine_gles)
 endif()
 # A host that loads the library at run time must find every symbol in it now.
 target_link_options(vantorel_shared PRIVATE LINKER:--no-undefined)
-add_dependencies(vantorel_shared content)
+if(TARGET content)
+  add_dependencies(vantorel_shared content)
+endif()
 
-if(ANDROID)
+if(ANDROID OR CMAKE_CROSSCOMPILING OR NOT VANTOREL_TESTS)
   return()
 endif()
 

@@ -1,34 +1,24 @@
 // The `vantorel` program: the game in a desktop window when there is a display, and without one
-// (autoplay, checks, machines with no screen) with --headless or when there is none.
+// (autoplay, checks, machines with no screen) with --headless or when there is none. The window
+// is a module loaded only when it is wanted (desktop/DesktopModule.h): a headless run maps no
+// SDL library.
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ContentLocation.h"
-#include "app/GameApplication.h"
-#include "app/GameStart.h"
 #include "cli/CommandLine.h"
 #include "cli/Program.h"
-#include "desktop/DesktopControls.h"
-#include "desktop/DesktopFocus.h"
 #include "desktop/DesktopLog.h"
-#include "desktop/DesktopTrace.h"
-#include "engine/app/Director.h"
-#include "engine/app/StepObserver.h"
+#include "desktop/DesktopModule.h"
+#include "engine/backends/decoders/FreeTypeFontRasterizer.h"
+#include "engine/backends/decoders/PngDecoder.h"
 #include "engine/backends/headless/HeadlessRunner.h"
-#include "engine/backends/sdl/OffscreenStepDrawer.h"
-#include "engine/backends/sdl/SdlDesktop.h"
-#include "engine/backends/sdl/SdlFontRasterizer.h"
-#include "engine/backends/sdl/SdlImageCodec.h"
-#include "engine/backends/sdl/SdlNoise.h"
-#include "engine/backends/sdl/SdlRenderer.h"
-#include "runs/MatchRuns.h"
 
 namespace {
 std::atomic<bool> gStop{false};
@@ -46,120 +36,16 @@ bool hasDisplay() {
     return false;
 }
 
-eng::DesktopOptions desktopOptionsFor(const vantorel::LaunchOptions& options) {
-    eng::DesktopOptions desktopOptions;
-    desktopOptions.fullscreen = options.fullscreen.value_or(false);
-    desktopOptions.frames = options.frames;
-    desktopOptions.screenshotFolder = vantorel::profileFolder();
-    desktopOptions.iconFile = "icons/vantorel-64.png";
-    desktopOptions.openGlEs = options.renderer == "gles";
-    // The desktop entry's name and StartupWMClass (assets/desktop), so a dock shows its icon.
-    desktopOptions.windowClass = "org.vantorel.Vantorel";
-    return desktopOptions;
-}
-
-int reportDesktopFailure(const eng::SdlDesktop& desktop) {
-    std::cerr << "vantorel: " << desktop.error()
-              << "\nTry 'vantorel --headless' to run without a window.\n";
-    return 1;
-}
-
-// Ends the desktop's loop once `done` says so, checked after every step.
-class QuitWhen : public eng::StepObserver {
-  public:
-    QuitWhen(eng::SdlDesktop& desktop, std::function<bool()> done)
-        : desktop_(desktop), done_(std::move(done)) {}
-    void afterStep(std::uint64_t) override {
-        if (done_())
-            desktop_.requestQuit();
-    }
-
-  private:
-    eng::SdlDesktop& desktop_;
-    std::function<bool()> done_;
-};
-
-// --draw-offscreen: every frame of a headless replay also drawn by the software renderer, so
-// that a check can tell whether drawing changes anything the game decides.
-void attachOffscreenRenderer(eng::HeadlessRunner& runner) {
-    static std::unique_ptr<eng::OffscreenStepDrawer> drawing;
-    drawing = std::make_unique<eng::OffscreenStepDrawer>();
-    runner.addStepObserver(drawing.get());
-}
-
-void runLoop(eng::SdlDesktop& desktop) {
-    while (!gStop.load() && desktop.step()) {
-    }
-}
-
-// A recording shown as it was played, at real speed, with the playback keys; the window's own
-// input does not reach the game.
-int runDesktopReplay(const vantorel::LaunchOptions& options) {
-    vantorel::ReplayRun run;
-    std::string error;
-    if (!run.prepare(options, error)) {
-        std::cerr << "vantorel: " << error << '\n';
-        return 1;
-    }
-    vantorel::GameApplication* application = run.startGame();
-    eng::DesktopOptions desktopOptions = desktopOptionsFor(options);
-    desktopOptions.liveInput = false;
-    desktopOptions.playbackControls = true;
-    eng::SdlDesktop desktop(desktopOptions);
-    if (!desktop.launch(*application))
-        return reportDesktopFailure(desktop);
-    QuitWhen quit(desktop, [&run] { return run.isFinished(); });
-    desktop.addStepObserver(&run.observer());
-    desktop.addStepObserver(&quit);
-    runLoop(desktop);
-    desktop.shutdown();
-    return gStop.load() ? 130 : run.report(std::cout, std::cerr);
-}
-
-int runDesktop(const vantorel::LaunchOptions& options) {
-    if (options.replay)
-        return runDesktopReplay(options);
-    vantorel::MatchRun run;
-    std::string error;
-    if (!run.prepare(options, std::cout, error)) {
-        std::cerr << "vantorel: " << error << '\n';
-        return 1;
-    }
-    vantorel::GameApplication* application = run.startGame(error);
-    if (!application) {
-        std::cerr << "vantorel: " << error << '\n';
-        return 1;
-    }
-    eng::SdlDesktop desktop(desktopOptionsFor(options));
-    vantorel::desktop_controls::bind(desktop.virtualFingers());
-    vantorel::DesktopFocus focus(desktop.virtualFingers(), [&desktop] { desktop.requestQuit(); });
-    desktop.addStepObserver(&run.observer());
-    desktop.addStepObserver(&focus);
-    vantorel::DesktopTrace trace(&focus);
-    if (vantorel::logLevelFor(options.verbose, options.quiet, std::getenv("VANTOREL_LOG")) ==
-        vantorel::LogLevel::Verbose)
-        desktop.addStepObserver(&trace);
-    QuitWhen quit(desktop, [&run, &options] { return options.autoplay && run.isDone(); });
-    desktop.addStepObserver(&quit);
-    if (!desktop.launch(*application)) {
-        run.finish(1, std::cerr);
-        return reportDesktopFailure(desktop);
-    }
-    runLoop(desktop);
-    desktop.shutdown();
-    const bool interrupted = gStop.load() && options.autoplay && !run.isDone();
-    return run.finish(interrupted ? 130 : 0, std::cerr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    // Pictures and text are decoded the same way with and without a window, so a headless run
-    // builds the same screens as a real one.
-    eng::installSdlImageDecoder();
-    eng::installSdlFontRasterizer();
-    // Set before SDL starts, which then leaves them alone: Ctrl+C ends either loop cleanly.
+    // Decoders that need no SDL; the window installs SDL's own when it starts.
+    eng::installPngImageDecoder();
+#if VANTOREL_HAS_FREETYPE
+    eng::installFreeTypeFontRasterizer();
+#endif
+    // Set before SDL can start, which then leaves them alone: Ctrl+C ends either loop cleanly.
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
 
@@ -170,7 +56,7 @@ int main(int argc, char** argv) {
     const vantorel::LogLevel level = vantorel::logLevelFor(
         parsed.options.verbose, parsed.options.quiet, std::getenv("VANTOREL_LOG"));
     vantorel::installDesktopLog(level);
-    eng::quietSdlNoise(level == vantorel::LogLevel::Verbose);
+    const bool verbose = level == vantorel::LogLevel::Verbose;
     // Before anything else is said or opened: without its content the game cannot start.
     if (!vantorel::useContent(std::cerr))
         return 1;
@@ -181,7 +67,21 @@ int main(int argc, char** argv) {
     }
     // Worker processes are headless whatever the display.
     const bool workers = parsed.options.jobs && *parsed.options.jobs > 1;
-    if (parsed.options.headless || !hasDisplay() || workers)
-        return vantorel::runProgram(args, std::cout, std::cerr, &gStop, attachOffscreenRenderer);
-    return runDesktop(parsed.options);
+    if (parsed.options.headless || !hasDisplay() || workers) {
+        std::function<void(eng::HeadlessRunner&)> attachRenderer;
+        if (parsed.options.drawOffscreen) {
+            const vantorel::DesktopModule* desktop =
+                vantorel::loadDesktopModule(std::cerr, verbose);
+            if (!desktop)
+                return 1;
+            attachRenderer = desktop->attachOffscreenRenderer;
+        }
+        return vantorel::runProgram(args, std::cout, std::cerr, &gStop, attachRenderer);
+    }
+    const vantorel::DesktopModule* desktop = vantorel::loadDesktopModule(std::cerr, verbose);
+    if (!desktop) {
+        std::cerr << "Try 'vantorel --headless' to run without a window.\n";
+        return 1;
+    }
+    return desktop->runDesktop(parsed.options, gStop);
 }

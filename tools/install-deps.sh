@@ -8,15 +8,19 @@ set -eu
 # Compiling the game and generating its content: the compiler and CMake, the libraries, the
 # fonts the pictures' words are drawn in, the MP3 encoder and Python for the man page.
 RUNTIME="cmake g++ make pkg-config rapidjson-dev libpugixml-dev zlib1g-dev libzstd-dev
+libzip-dev libpng-dev libfreetype-dev
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-liberation2 fonts-wqy-microhei fontconfig lame
 python3"
 # The tests, benchmarks, sanitizer and fuzz builds, the phone library's JVM host and its OpenGL
 # ES renderer's comparison (EGL and Mesa's software drivers), the desktop end-to-end run, the
-# package checks and the busy-machine run of the suite (stress-ng).
+# package checks and the busy-machine run of the suite (stress-ng); the ARM64 cross build and
+# its replay under qemu (make arm64).
 TESTS="clang libgtest-dev libgmock-dev libbenchmark-dev tiled
 xvfb xdotool x11-utils valgrind appstream desktop-file-utils openjdk-17-jdk-headless stress-ng
 clang-14 libclang-rt-14-dev
-libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri"
+libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+g++-aarch64-linux-gnu qemu-user libc6-dev:arm64 libpugixml-dev:arm64 zlib1g-dev:arm64 libzstd-dev:arm64
+libzip-dev:arm64 libpng-dev:arm64 libfreetype-dev:arm64"
 
 case "${1:-}" in
   "") PACKAGES="$RUNTIME $TESTS" ;;
@@ -44,5 +48,10 @@ else
   echo "Please run as root: apt-get update && apt-get install -y$missing" >&2
   exit 1
 fi
+# The ARM64 libraries of make arm64 are the distribution's own, of a second architecture.
+case $missing in
+*:arm64*)
+  dpkg --print-foreign-architectures | grep -qx arm64 || $SUDO dpkg --add-architecture arm64 ;;
+esac
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing

@@ -10,6 +10,9 @@
 #include <memory>
 #include <utility>
 
+#include "engine/platform/ContentArchive.h"
+#include "engine/platform/Log.h"
+
 namespace eng {
 
 namespace {
@@ -22,6 +25,24 @@ constexpr std::size_t kMaxContentFileBytes = 64u << 20;
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isArchiveName(const std::string& path) {
+    return path.size() > 4 && path.ends_with(".zip");
+}
+
+// Absolute, so that a path found under a relative root still names the file from elsewhere.
+std::string absoluteRoot(const std::string& dir) {
+    if (dir.empty())
+        return dir;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+    if (ec)
+        return dir;
+    std::string normal = absolute.lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
 }
 
 std::string joinPath(const std::string& dir, const std::string& rest) {
@@ -107,12 +128,50 @@ std::string FileUtils::defaultContentRoot() {
     return "./content";
 }
 
-FileUtils::FileUtils() : root_(defaultContentRoot()) {}
+// The default root's archive is read on the first look-up, not here: a program that names its
+// content itself (openContentRoot) then reads it once and says what is wrong once.
+FileUtils::FileUtils() : root_(absoluteRoot(defaultContentRoot())), archivePending_(true) {}
+
+FileUtils::~FileUtils() = default;
+
+bool FileUtils::openContentRoot(std::string dir, std::string& error) {
+    std::string root = absoluteRoot(dir);
+    {
+        std::lock_guard lock(mutex_);
+        if (root == root_ && !archivePending_) {  // already open: the same answer again
+            error = archiveError_;
+            return archiveError_.empty();
+        }
+    }
+    std::unique_ptr<ContentArchive> archive;
+    std::string problem;
+    if (isArchiveName(root) && isRegularFile(root))
+        archive = ContentArchive::open(root, problem);
+    std::lock_guard lock(mutex_);
+    root_ = std::move(root);
+    archive_ = std::move(archive);
+    archiveError_ = problem;
+    archivePending_ = false;
+    cache_.clear();
+    error = std::move(problem);
+    return error.empty();
+}
+
+void FileUtils::openPendingArchive() {
+    if (!archivePending_)
+        return;
+    archivePending_ = false;
+    if (isArchiveName(root_) && isRegularFile(root_)) {
+        archive_ = ContentArchive::open(root_, archiveError_);
+        if (!archive_)
+            logMessage(LogPriority::Error, "content", "%s", archiveError_.c_str());
+    }
+}
 
 void FileUtils::setContentRoot(std::string dir) {
-    std::lock_guard lock(mutex_);
-    root_ = std::move(dir);
-    cache_.clear();
+    std::string error;
+    if (!openContentRoot(std::move(dir), error))
+        logMessage(LogPriority::Error, "content", "%s", error.c_str());
 }
 
 std::string FileUtils::getContentRoot() const {
@@ -133,6 +192,7 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 
 std::string FileUtils::fullPathForFilename(std::string_view name) {
     std::lock_guard lock(mutex_);
+    openPendingArchive();
     std::string key(name);
     if (const auto it = cache_.find(key); it != cache_.end())
         return it->second;
@@ -151,7 +211,7 @@ std::string FileUtils::lookUp(std::string_view name) const {
         return {};
     if (name.front() == '/') {
         std::string path(name);
-        return isRegularFile(path) ? path : std::string();
+        return isMember(path) || isRegularFile(path) ? path : std::string();
     }
     const std::optional<std::string> cleaned = cleanRelativeName(name);
     if (!cleaned)
@@ -160,11 +220,26 @@ std::string FileUtils::lookUp(std::string_view name) const {
         const std::string dir =
             (!folder.empty() && folder.front() == '/') ? folder : joinPath(root_, folder);
         std::string candidate = joinPath(dir, *cleaned);
-        if (isRegularFile(candidate))
+        if (isMember(candidate) || isRegularFile(candidate))
             return candidate;
     }
     std::string candidate = joinPath(root_, *cleaned);
-    return isRegularFile(candidate) ? candidate : std::string();
+    return isMember(candidate) || isRegularFile(candidate) ? candidate : std::string();
+}
+
+std::optional<std::string_view> FileUtils::memberName(std::string_view path) const {
+    if (!archive_ || path.size() <= root_.size() + 1 || !path.starts_with(root_) ||
+        path[root_.size()] != '/')
+        return std::nullopt;
+    return path.substr(root_.size() + 1);
+}
+
+bool FileUtils::isMember(const std::string& path) const {
+    const std::optional<std::string_view> member = memberName(path);
+    if (!member)
+        return false;
+    const std::optional<std::string> cleaned = cleanRelativeName(*member);
+    return cleaned && archive_->contains(*cleaned);
 }
 
 bool FileUtils::isFileExist(std::string_view name) {
@@ -175,6 +250,8 @@ std::optional<std::string> FileUtils::getStringFromFile(std::string_view name) {
     const std::string path = fullPathForFilename(name);
     if (path.empty())
         return std::nullopt;
+    if (std::optional<std::vector<std::uint8_t>> bytes = readMember(path))
+        return std::string(bytes->begin(), bytes->end());
     return readWholeFile<std::string>(path);
 }
 
@@ -182,7 +259,22 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(std::string_
     const std::string path = fullPathForFilename(name);
     if (path.empty())
         return std::nullopt;
+    if (std::optional<std::vector<std::uint8_t>> bytes = readMember(path))
+        return bytes;
     return readWholeFile<std::vector<std::uint8_t>>(path);
+}
+
+std::optional<std::vector<std::uint8_t>> FileUtils::readMember(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    openPendingArchive();
+    const std::optional<std::string_view> member = memberName(path);
+    if (!member)
+        return std::nullopt;
+    const std::optional<std::string> cleaned = cleanRelativeName(*member);
+    const std::vector<std::uint8_t>* bytes = cleaned ? archive_->member(*cleaned) : nullptr;
+    if (!bytes)
+        return std::nullopt;
+    return *bytes;
 }
 
 namespace {
@@ -218,14 +310,29 @@ std::optional<std::vector<std::uint8_t>> readPart(const std::string& path, std::
 }
 }  // namespace
 
+std::optional<std::vector<std::uint8_t>> FileUtils::getFilePart(std::string_view name,
+                                                                std::size_t bytes, bool fromEnd) {
+    const std::string path = fullPathForFilename(name);
+    // An archive's members are in memory already: the part is cut from the member.
+    if (std::optional<std::vector<std::uint8_t>> member = readMember(path)) {
+        const std::size_t keep = std::min(bytes, member->size());
+        if (fromEnd)
+            member->erase(member->begin(), member->end() - static_cast<std::ptrdiff_t>(keep));
+        else
+            member->resize(keep);
+        return member;
+    }
+    return readPart(path, bytes, fromEnd);
+}
+
 std::optional<std::vector<std::uint8_t>> FileUtils::getFileHead(std::string_view name,
                                                                 std::size_t bytes) {
-    return readPart(fullPathForFilename(name), bytes, false);
+    return getFilePart(name, bytes, false);
 }
 
 std::optional<std::vector<std::uint8_t>> FileUtils::getFileTail(std::string_view name,
                                                                 std::size_t bytes) {
-    return readPart(fullPathForFilename(name), bytes, true);
+    return getFilePart(name, bytes, true);
 }
 
 }  // namespace eng

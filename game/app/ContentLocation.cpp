@@ -17,8 +17,12 @@ constexpr const char* kEnvironment = "VANTOREL_CONTENT_DIR";
 // Every start reads it first, so a folder without it is no content at all.
 constexpr const char* kMarker = "ui/MainLayer.csb";
 
+// A folder counts when it holds the marker; an archive ("content.zip") when it is a file, its
+// members being checked when it is opened.
 bool holdsContent(const fs::path& folder) {
     std::error_code ec;
+    if (folder.extension() == ".zip")
+        return fs::is_regular_file(folder, ec);
     return fs::is_regular_file(folder / kMarker, ec);
 }
 
@@ -78,7 +82,17 @@ bool useContent(std::ostream& err) {
         err << "vantorel: " << missingContentMessage(search) << '\n';
         return false;
     }
-    eng::FileUtils::getInstance().setContentRoot(*search.found);
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    std::string error;
+    if (!files.openContentRoot(*search.found, error)) {
+        err << "vantorel: " << error << '\n';
+        return false;
+    }
+    if (!files.isFileExist(kMarker)) {
+        err << "vantorel: no game content in " << *search.found << " (it has no " << kMarker
+            << ")\n";
+        return false;
+    }
     return true;
 }
 

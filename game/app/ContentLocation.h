@@ -10,7 +10,8 @@ namespace vantorel {
 // point it anywhere), else "content" beside the program, else "../share/vantorel" from the
 // program's folder (an installed game), and for a program in a folder named "games" (where a
 // distribution puts games) then "../share/games/vantorel". A folder counts when it holds the
-// main menu's layout.
+// main menu's layout; $VANTOREL_CONTENT_DIR may also name the same content as one zip archive
+// ("content.zip").
 struct ContentSearch {
     std::optional<std::string> found;
     std::vector<std::string> looked;  // every folder tried, in order

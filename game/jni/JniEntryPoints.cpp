@@ -9,10 +9,10 @@
 #include "JniHostBridge.h"
 #include "app/GameApplication.h"
 #include "app/StartHook.h"
+#include "engine/backends/decoders/FreeTypeFontRasterizer.h"
+#include "engine/backends/decoders/PngDecoder.h"
 #include "engine/backends/hosted/HostCallGate.h"
 #include "engine/backends/hosted/HostedRunner.h"
-#include "engine/backends/sdl/SdlFontRasterizer.h"
-#include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/platform/Log.h"
 #if VANTOREL_WITH_GLES
 #include "engine/backends/gles/GlesRenderer.h"
@@ -66,9 +66,11 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 JNIEXPORT void JNICALL Java_org_vantorel_engine_VantorelNative_nativeStart(JNIEnv* env, jclass) {
     if (!gate().admitsThisThread("nativeStart"))
         return;
-    // Pictures and text are decoded as on the desktop.
-    eng::installSdlImageDecoder();
-    eng::installSdlFontRasterizer();
+    // Pictures and text without SDL, as the headless program decodes them.
+    eng::installPngImageDecoder();
+#if VANTOREL_HAS_FREETYPE
+    eng::installFreeTypeFontRasterizer();
+#endif
     vantorel_main(env);
 }
 

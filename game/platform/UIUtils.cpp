@@ -7,6 +7,7 @@
 #include "data/TableLoader.h"
 #include "engine/animation/AnimationRegistry.h"
 #include "engine/animation/Armature.h"
+#include "engine/base/StableMath.h"
 
 namespace vantorel {
 
@@ -24,7 +25,8 @@ float UIUtils::getVectorRadians(float x1, float y1, float x2, float y2) {
     if (std::isnan(cosine))
         return 0.0f;
     // Rounding can push parallel vectors just past +-1, where acos has no value.
-    return std::acos(std::clamp(cosine, -1.0f, 1.0f));
+    // stableAcos: the same bits on every processor, so recordings replay anywhere.
+    return eng::stableAcos(std::clamp(cosine, -1.0f, 1.0f));
 }
 
 float UIUtils::rotateDirection(float a, float delta) {

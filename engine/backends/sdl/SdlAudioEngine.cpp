@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -40,13 +43,21 @@ void reportLoadFailure(const std::string& path, const char* what) {
                sdlAudioError().c_str());
 }
 
-// Opening the file ourselves gives a clear message for a missing file, and the mixer then
+// Reading the file ourselves gives a clear message for a missing file, and the mixer then
 // picks the decoder from the bytes rather than trusting the file's extension (which also
-// keeps the MP3 decoder from printing its own complaints about a file that isn't one).
-SDL_RWops* openFile(const std::string& path, const char* what) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+// keeps the MP3 decoder from printing its own complaints about a file that isn't one). The
+// bytes come through FileUtils, from a folder or the content archive alike; the caller keeps
+// `bytes` as long as the mixer reads from the stream.
+SDL_RWops* openFile(const std::string& path, const char* what, std::vector<std::uint8_t>& bytes) {
+    std::optional<std::vector<std::uint8_t>> data = FileUtils::getInstance().getDataFromFile(path);
+    SDL_RWops* file = nullptr;
+    if (data && !data->empty()) {
+        bytes = std::move(*data);
+        file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    }
     if (!file)
-        reportLoadFailure(path, what);
+        logMessage(LogPriority::Error, "audio", "cannot load %s \"%s\": %s", what, path.c_str(),
+                   data ? "empty or unreadable file" : "no such file");
     return file;
 }
 
@@ -56,6 +67,7 @@ struct SdlAudioEngine::Impl {
     // Declared first so it closes after the music and chunks below are freed.
     SdlAudioDevice device;
 
+    std::vector<std::uint8_t> musicBytes;  // what the mixer streams `music` from: freed after it
     MusicPtr music;
     std::string musicPath;
     float musicVolume = 1.0f;
@@ -74,7 +86,8 @@ struct SdlAudioEngine::Impl {
         if (brokenEffects.contains(path))
             return nullptr;
         ChunkPtr chunk;
-        if (SDL_RWops* file = openFile(path, "sound effect")) {
+        std::vector<std::uint8_t> bytes;  // decoded whole by the mixer, then let go
+        if (SDL_RWops* file = openFile(path, "sound effect", bytes)) {
             chunk.reset(Mix_LoadWAV_RW(file, 1));
             if (!chunk)
                 reportLoadFailure(path, "sound effect");
@@ -138,7 +151,8 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         return;
     if (!s.music || s.musicPath != path) {
         // Load before letting go of the current track: a bad file leaves the music as it was.
-        SDL_RWops* file = openFile(path, "background music");
+        std::vector<std::uint8_t> bytes;
+        SDL_RWops* file = openFile(path, "background music", bytes);
         if (!file)
             return;
         MusicPtr music(Mix_LoadMUS_RW(file, 1));
@@ -148,6 +162,7 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         }
         Mix_HaltMusic();
         s.music = std::move(music);
+        s.musicBytes = std::move(bytes);  // the vector's buffer moves with it, unchanged
         s.musicPath = path;
     }
     // loops = 1 plays the track once.
@@ -164,6 +179,7 @@ void SdlAudioEngine::stopBackgroundMusic(bool releaseData) {
     Mix_HaltMusic();
     if (releaseData) {
         s.music.reset();
+        s.musicBytes = {};
         s.musicPath.clear();
     }
 }

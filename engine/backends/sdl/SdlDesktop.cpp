@@ -4,6 +4,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/FixedStep.h"
@@ -112,8 +115,13 @@ Renderer& SdlDesktop::Impl::drawing() {
 void SdlDesktop::Impl::setIcon() {
     if (options.iconFile.empty())
         return;
-    const std::string path = FileUtils::getInstance().fullPathForFilename(options.iconFile);
-    SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+    // Through FileUtils, so that the icon comes from the content archive as well.
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        FileUtils::getInstance().getDataFromFile(options.iconFile);
+    SDL_Surface* icon =
+        bytes && !bytes->empty()
+            ? IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)
+            : nullptr;
     if (!icon) {
         logMessage(LogPriority::Warn, kTag, "no window icon %s", options.iconFile.c_str());
         return;

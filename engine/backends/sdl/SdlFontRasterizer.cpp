@@ -2,38 +2,21 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/content/ContentError.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/text/FontFiles.h"
 #include "engine/text/Utf8.h"
-
-extern char** environ;
 
 namespace eng {
 
 namespace {
-
-constexpr const char* kSansPaths[] = {
-    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-};
-constexpr const char* kCjkPaths[] = {
-    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-};
 
 bool ttfReady() {
     // SDL2_ttf needs one global start; fonts are closed by their rasterizer, and the library
@@ -47,64 +30,6 @@ bool ttfReady() {
     return ready;
 }
 
-std::string lowerCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-bool isFontFileName(const std::string& name) {
-    std::string lower = lowerCase(name);
-    for (const char* ext : {".ttf", ".ttc", ".otf"})
-        if (lower.size() > 4 && lower.ends_with(ext))
-            return true;
-    return false;
-}
-
-// fontconfig's best file for a pattern. Run without a shell, since family names come from
-// content.
-std::string fcMatch(const std::string& pattern) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string format = "%{file}";
-    char* argv[] = {const_cast<char*>("fc-match"), const_cast<char*>("-f"), format.data(),
-                    const_cast<char*>(pattern.c_str()), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "fc-match", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    std::string out;
-    if (rc == 0) {
-        char buffer[512];
-        ssize_t n = 0;
-        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-            out.append(buffer, static_cast<std::size_t>(n));
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            out.clear();
-    }
-    close(pipeFds[0]);
-    std::error_code ec;
-    if (out.empty() || !std::filesystem::is_regular_file(out, ec))
-        return {};
-    return out;
-}
-
-std::string firstExisting(std::initializer_list<const char*> paths) {
-    std::error_code ec;
-    for (const char* path : paths)
-        if (std::filesystem::is_regular_file(path, ec))
-            return path;
-    return {};
-}
-
 }  // namespace
 
 struct SdlFontRasterizer::Fonts {
@@ -113,58 +38,6 @@ struct SdlFontRasterizer::Fonts {
         for (auto& [key, entry] : open)
             if (entry.font && entry.file == key.first)
                 TTF_CloseFont(entry.font);
-    }
-
-    // Liberation Sans, else whatever sans-serif font fontconfig offers.
-    const std::string& sansFile() {
-        if (!sans) {
-            sans = firstExisting({kSansPaths[0], kSansPaths[1]});
-            if (sans->empty())
-                sans = fcMatch("Liberation Sans");
-            if (sans->empty())
-                sans = fcMatch("sans-serif");
-            if (sans->empty())
-                reportContentError("Liberation Sans", "no font found on this system");
-        }
-        return *sans;
-    }
-
-    const std::string& cjkFile() {
-        if (!cjk) {
-            cjk = firstExisting({kCjkPaths[0]});
-            if (cjk->empty())
-                cjk = fcMatch("WenQuanYi Micro Hei");
-            if (cjk->empty())
-                cjk = fcMatch(":lang=zh-cn");
-            if (cjk->empty())
-                reportContentError("WenQuanYi Micro Hei",
-                                   "no CJK font found; CJK text may not show");
-        }
-        return *cjk;
-    }
-
-    const std::string& fileForName(const std::string& name) {
-        if (auto it = byName.find(name); it != byName.end())
-            return it->second;
-        std::string file;
-        if (isFontFileName(name)) {
-            file = FileUtils::getInstance().fullPathForFilename(name);
-            if (file.empty()) {
-                file = sansFile();
-                reportContentError(name, "font not found; drawing with " +
-                                             (file.empty() ? std::string("no font") : file));
-            }
-        } else if (name.empty() || lowerCase(name) == "arial") {
-            file = sansFile();
-        } else {
-            file = fcMatch(name);
-            if (file.empty()) {
-                file = sansFile();
-                reportContentError(name, "font not found; drawing with " +
-                                             (file.empty() ? std::string("no font") : file));
-            }
-        }
-        return byName.emplace(name, std::move(file)).first->second;
     }
 
     struct OpenFont {
@@ -184,18 +57,18 @@ struct SdlFontRasterizer::Fonts {
             reportContentError(file,
                                std::string("font could not be opened (") + TTF_GetError() + ")");
             // Fall back on the default font, unless that is the one failing.
-            if (file != sansFile())
-                result = openFont(sansFile(), size);
+            if (file != files.sansFile())
+                result = openFont(files.sansFile(), size);
         }
         return open.emplace(std::move(key), std::move(result)).first->second;
     }
 
     const OpenFont& fontFor(const std::string& text, const std::string& name, float points) {
         int size = std::max(1, static_cast<int>(std::lround(points)));
-        const OpenFont& named = openFont(fileForName(name), size);
+        const OpenFont& named = openFont(files.fileForName(name), size);
         if (auto cjkPoint = firstCjkCodePoint(text)) {
             if (!named.font || !TTF_GlyphIsProvided32(named.font, *cjkPoint)) {
-                const OpenFont& cjkFont = openFont(cjkFile(), size);
+                const OpenFont& cjkFont = openFont(files.cjkFile(), size);
                 if (cjkFont.font)
                     return cjkFont;
             }
@@ -203,9 +76,7 @@ struct SdlFontRasterizer::Fonts {
         return named;
     }
 
-    std::optional<std::string> sans;
-    std::optional<std::string> cjk;
-    std::unordered_map<std::string, std::string> byName;
+    FontFiles files;
     std::map<std::pair<std::string, int>, OpenFont> open;
 };
 

@@ -7,13 +7,8 @@
 
 namespace eng {
 
-// Text through SDL2_ttf. Font names map to files:
-//   - a name ending in ".ttf", ".ttc" or ".otf" is a file found through the search paths;
-//   - "arial" (any case) and "" are Liberation Sans, which has Arial's metrics;
-//   - any other family is asked of fontconfig.
-// Text with CJK characters is drawn with a CJK font (WenQuanYi Micro Hei) when the named font
-// lacks them, so a Chinese player name still shows. A font that cannot be found is reported
-// once, naming it, and the text is drawn with whatever font can be found.
+// Text through SDL2_ttf, from the font files FontFiles chooses (engine/text/FontFiles.h). A
+// font file that cannot be opened is reported once and the text drawn with the default font.
 class SdlFontRasterizer final : public FontRasterizer {
   public:
     SdlFontRasterizer();

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace eng {
@@ -199,6 +200,24 @@ TEST_F(SdlAudioEngineTest, UnplayableFilesGiveOneErrorLineAndChangeNothing) {
             EXPECT_EQ(sdl->activeEffectCount(), 0);
         }
     }
+}
+
+// The content may be one archive: the mixer then reads the track and the effects out of it
+// through FileUtils, as it reads files in a folder.
+TEST_F(SdlAudioEngineTest, MusicAndEffectsPlayFromTheContentArchive) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string error;
+    ASSERT_TRUE(files.openContentRoot(std::string(VANTOREL_CONTENT_DIR) + ".zip", error)) << error;
+    files.setSearchPaths({"music"});
+    {
+        test::StderrCapture err;
+        audio().playBackgroundMusicNamed("bgm.mp3", true);
+        EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+        EXPECT_GE(audio().playEffectNamed("anniu_1.mp3"), 0);
+        EXPECT_EQ(err.lines(), std::vector<std::string>{});
+    }
+    audio().stopBackgroundMusic(true);
+    FileUtils::destroyInstance();
 }
 
 // Effects fire many times a second, so a broken one is reported once, not on every shot.
