@@ -60,6 +60,7 @@ void VirtualFingers::clear(InputDispatcher& input) {
     padFilter_ = nullptr;
     wheelHandler_ = nullptr;
     pointerFilter_ = nullptr;
+    keyReleaseWatcher_ = nullptr;
 }
 
 bool VirtualFingers::wheelTurned(Vec2 at, Vec2 amount) {
@@ -86,6 +87,28 @@ bool VirtualFingers::keyChanged(KeyCode key, bool down, InputDispatcher& input) 
     if (down && keyFilter_ && keyFilter_(key))
         return true;
     return inputChanged(Source::Key, static_cast<int>(key), down, {}, input);
+}
+
+bool VirtualFingers::keyFromDevice(KeyCode key, bool down, InputDispatcher& input) {
+    const auto bit = static_cast<std::size_t>(key) % claimedKeys_.size();
+    if (down) {
+        heldKeys_.set(bit);
+        if (keyFilter_ && keyFilter_(key)) {
+            claimedKeys_.set(bit);
+            return true;
+        }
+        input.keyPressed(key);
+        return inputChanged(Source::Key, static_cast<int>(key), true, {}, input);
+    }
+    heldKeys_.reset(bit);
+    if (keyReleaseWatcher_)
+        keyReleaseWatcher_(key);
+    const bool claimed = claimedKeys_.test(bit);
+    claimedKeys_.reset(bit);
+    if (!claimed)
+        input.keyReleased(key);
+    // A finger held from before the claim still lets go.
+    return inputChanged(Source::Key, static_cast<int>(key), false, {}, input) || claimed;
 }
 
 bool VirtualFingers::padButtonChanged(PadButton button, bool down, InputDispatcher& input) {
@@ -188,6 +211,11 @@ void VirtualFingers::settle(int index, InputDispatcher& input) {
 }
 
 void VirtualFingers::releaseAll(InputDispatcher& input) {
+    for (std::size_t bit = 0; bit < heldKeys_.size(); ++bit)
+        if (heldKeys_.test(bit) && keyReleaseWatcher_)
+            keyReleaseWatcher_(static_cast<KeyCode>(bit));
+    heldKeys_.reset();
+    claimedKeys_.reset();
     for (Binding& binding : bindings_) {
         binding.held = false;
         binding.deflection = {};

@@ -25,8 +25,9 @@ namespace {
 // Panels that, while shown, are the only thing on their screen the player can press.
 constexpr const char* kModalPanels[] = {"panel_pause", "panel_over", "panel_help", "panel_info"};
 // The button a scope opens on, the first of these it has.
-constexpr const char* kMainButtons[] = {QuitPrompt::kYes, "btn_pause_continue", "btn_over_replay",
-                                        "btn_lingqu",     "btn_help_back",      "btn_info_back",
+// The quit prompt opens on "Keep playing": Escape then Enter must not quit.
+constexpr const char* kMainButtons[] = {QuitPrompt::kNo, "btn_pause_continue", "btn_over_replay",
+                                        "btn_lingqu",    "btn_help_back",      "btn_info_back",
                                         "btn_game_1"};
 // What Escape taps outside a match, the first of these the scope shows.
 constexpr const char* kCloseButtons[] = {QuitPrompt::kNo, "btn_close_big", "btn_close_small",
@@ -41,8 +42,9 @@ constexpr float kScrollStep = 120.0f;
 // The finger that drags a strip for them; clear of the mouse, the screen's fingers and the
 // virtual fingers.
 constexpr int kStripTouchId = eng::VirtualFingers::kFirstTouchId + 900;
-// Above every screen and dialog, below the quit prompt.
-constexpr int kFrameZOrder = 99999;
+// Above every screen and dialog, the desktop's own dialogs included: the focus is always in
+// the topmost one.
+constexpr int kFrameZOrder = 100001;
 constexpr float kFrameThickness = 3.0f;
 constexpr float kFrameMargin = 4.0f;
 
@@ -172,6 +174,20 @@ void dragStrip(eng::ScrollView* view, eng::Vec2 toward) {
     input.touchEnded(kStripTouchId, *from + along * (start + kScrollStep));
 }
 
+// A dialog above the battle screen (a gift pack, the resurrection offer), not a panel of it.
+bool isAboveBattle(const eng::Node* scope) {
+    if (!scope)
+        return false;
+    for (const eng::Node* node = scope; node; node = node->getParent())
+        if (node->getName() == kBattleLayer)
+            return false;
+    return dynamic_cast<const BaseLayer*>(scope) != nullptr;
+}
+
+std::size_t keyBit(eng::KeyCode key) {
+    return static_cast<std::size_t>(key) % 64;
+}
+
 DesktopHost* installDesktopHost() {
     auto host = std::make_unique<DesktopHost>();
     DesktopHost* installed = host.get();
@@ -193,6 +209,7 @@ DesktopFocus::DesktopFocus(eng::VirtualFingers& fingers, std::function<void()> q
     fingers_.setPadFilter([this](eng::PadButton button) { return padPressed(button); });
     fingers_.setWheelHandler([this](eng::Vec2 at, eng::Vec2 amount) { wheel(at, amount); });
     fingers_.setPointerFilter([this](eng::Vec2 at) { return prompt_->pointerPressed(at); });
+    fingers_.setKeyReleaseWatcher([this](eng::KeyCode key) { keysDown_.reset(keyBit(key)); });
 }
 
 DesktopFocus::~DesktopFocus() {
@@ -200,6 +217,7 @@ DesktopFocus::~DesktopFocus() {
     fingers_.setPadFilter(nullptr);
     fingers_.setWheelHandler(nullptr);
     fingers_.setPointerFilter(nullptr);
+    fingers_.setKeyReleaseWatcher(nullptr);
     if (frame_ && frame_->getParent())
         frame_->removeFromParent();
     prompt_.reset();
@@ -241,9 +259,15 @@ bool DesktopFocus::isQuitPromptShown() const {
 }
 
 bool DesktopFocus::keyPressed(eng::KeyCode key) {
+    // A press of a key that is already down is the key repeating: it never moves the focus or
+    // presses, so a key held from play acts on no dialog that opens meanwhile.
+    const bool repeat = keysDown_.test(keyBit(key));
+    keysDown_.set(keyBit(key));
     refresh();
     if (playing_)
         return false;  // the keyboard steers, shoots and picks props with its own keys
+    if (repeat)
+        return focused_ != nullptr;
     switch (key) {
         case eng::KeyCode::Up:
         case eng::KeyCode::W:
@@ -371,11 +395,15 @@ bool DesktopFocus::press() {
 }
 
 bool DesktopFocus::back() {
-    if (SceneManager::getInstance()->findLayer(kBattleLayer) && !prompt_->isShown())
-        return false;  // in a match the back key is the game's
     refresh();
     std::vector<eng::Widget*> buttons;
     eng::Node* scope = currentScope(prompt_.get(), buttons);
+    // In a match the back key is the game's (it pauses), except on a dialog above the battle
+    // screen, which it closes first: a pause opened beneath a dialog would show "Paused" over a
+    // match that the dialog's close then resumes.
+    if (SceneManager::getInstance()->findLayer(kBattleLayer) && !prompt_->isShown() &&
+        !isAboveBattle(scope))
+        return false;
     for (const char* name : kCloseButtons)
         if (eng::Widget* close = findByName(buttons, name)) {
             focused_ = close;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,13 +25,15 @@ class QuitPrompt;
 // The menus from a keyboard or a controller. The buttons of the screen or dialog on top carry
 // a visible focus: the arrows or the d-pad move it to the nearest button that way, Enter or A
 // presses it as a tap (through the touch path, so recordings see it). A dialog that opens puts
-// the focus on its main button (the pause panel on Continue, a gift on Claim).
+// the focus on its main button (the pause panel on Continue, a gift on Claim, the quit prompt
+// on "Keep playing"); a key repeating never moves it.
 //
 // In a match without a dialog the arrows steer and nothing has the focus. Escape, B and Start
-// stay the game's back key in a match. Outside one the game leaves the back key to the host,
-// and this is the host: Escape closes the topmost panel or dialog by tapping its close button,
-// and with nothing open, where the game allows the host's exit dialog, it asks "Quit
-// Vantorel?". Ctrl+Q is the desktop's, not this.
+// stay the game's back key in a match, except that on a dialog above the battle screen they
+// close the dialog (and the game sees neither the press nor the release). Outside one the game
+// leaves the back key to the host, and this is the host: Escape closes the topmost panel or dialog
+// by tapping its close button, and with nothing open, where the game allows the host's exit dialog,
+// it asks "Quit Vantorel?". Ctrl+Q is the desktop's, not this.
 class DesktopFocus : public eng::StepObserver {
   public:
     // `quit` ends the program (the desktop's loop).
@@ -67,6 +70,7 @@ class DesktopFocus : public eng::StepObserver {
     eng::RefPtr<eng::Node> frame_;      // the focus drawn around it
     std::unique_ptr<QuitPrompt> prompt_;
     std::vector<eng::Widget*> buttons_;  // the scope's buttons at the last refresh
+    std::bitset<64> keysDown_;           // by KeyCode, from the presses and releases seen
 };
 
 }  // namespace vantorel

@@ -357,9 +357,11 @@ void GameLayer::dealButtonClick(eng::Widget* sender) {
     if (name == "btn_set") {
         AdsUtils::getInstance()->showIns();
         UIUtils::showDialog(panelPause_, kPauseContent, kDialogSeconds);
+        pausePanelOpen_ = true;
         gamePause(true);
     } else if (name == "btn_pause_continue") {
         UIUtils::hideDialog(panelPause_, kPauseContent, kDialogSeconds);
+        pausePanelOpen_ = false;
         gamePause(false);
     } else if (name == "btn_pause_main" || name == "btn_over_main") {
         // The switch destroys this layer: nothing may touch it afterwards.
@@ -426,6 +428,7 @@ void GameLayer::onKeyReleased(eng::KeyCode key) {
         return;
     AdsUtils::getInstance()->showIns();
     UIUtils::showDialog(panelPause_, kPauseContent, kDialogSeconds);
+    pausePanelOpen_ = true;
     gamePause(true);
 }
 

@@ -59,6 +59,8 @@ class GameLayer : public BaseLayer {
     int getFireMode() const { return fireMode_; }
     bool getIsGameOver() const { return isGameOver_; }
     bool getIsPause() const { return isPause_; }
+    // From the pause button or the back key until Continue.
+    bool isPausePanelOpen() const { return pausePanelOpen_; }
     int getHeartItemCount() const { return heartItemCount_; }
     int getShieldItemCount() const { return shieldItemCount_; }
     int getPlayerRank() const { return playerRank_; }
@@ -96,6 +98,7 @@ class GameLayer : public BaseLayer {
     // Nodes of "GameLayer.csb", found once at creation (null when the layout lacks them).
     eng::Node* layoutRoot_ = nullptr;
     eng::Node* panelPause_ = nullptr;
+    bool pausePanelOpen_ = false;
     eng::Node* panelOver_ = nullptr;
     eng::Node* panelJoystick_ = nullptr;
     eng::Node* panelProp_ = nullptr;

@@ -173,11 +173,7 @@ void SdlDesktop::Impl::key(const SDL_KeyboardEvent& event, bool down) {
     const std::optional<KeyCode> code = keyForScancode(scancode);
     if (!code)
         return;
-    if (down)
-        input().keyPressed(*code);
-    else
-        input().keyReleased(*code);
-    fingers.keyChanged(*code, down, input());
+    fingers.keyFromDevice(*code, down, input());
 }
 
 bool SdlDesktop::Impl::playbackKey(SDL_Scancode scancode, bool down) {
