@@ -87,14 +87,14 @@ eng::Widget* findByName(const std::vector<eng::Widget*>& buttons, const char* na
 // Where the focus can be: the quit prompt, else the topmost layer with something to press (a
 // modal panel of it when one is shown). A match without a dialog is played: only its prop
 // choice, while shown, takes a focus (`playing`), for the controller's d-pad.
-eng::Node* currentScope(QuitPrompt* prompt, std::vector<eng::Widget*>& buttons,
+eng::Node* currentScope(DesktopDialog* dialog, std::vector<eng::Widget*>& buttons,
                         bool* playing = nullptr) {
     buttons.clear();
     if (playing)
         *playing = false;
-    if (prompt && prompt->isShown()) {
-        buttons = prompt->buttons();
-        return prompt->root();
+    if (dialog) {
+        buttons = dialog->buttons();
+        return dialog->root();
     }
     MainScene* scene = MainScene::getRootScene();
     if (!scene || !scene->isRunning())
@@ -208,7 +208,10 @@ DesktopFocus::DesktopFocus(eng::VirtualFingers& fingers, std::function<void()> q
     fingers_.setKeyFilter([this](eng::KeyCode key) { return keyPressed(key); });
     fingers_.setPadFilter([this](eng::PadButton button) { return padPressed(button); });
     fingers_.setWheelHandler([this](eng::Vec2 at, eng::Vec2 amount) { wheel(at, amount); });
-    fingers_.setPointerFilter([this](eng::Vec2 at) { return prompt_->pointerPressed(at); });
+    fingers_.setPointerFilter([this](eng::Vec2 at) {
+        DesktopDialog* dialog = topDialog();
+        return dialog && dialog->pointerPressed(at);
+    });
     fingers_.setKeyReleaseWatcher([this](eng::KeyCode key) { keysDown_.reset(keyBit(key)); });
 }
 
@@ -231,12 +234,14 @@ void DesktopFocus::afterStep(std::uint64_t) {
 void DesktopFocus::refresh() {
     // Runs after every step: the list keeps its room from one step to the next.
     std::vector<eng::Widget*>& buttons = buttons_;
-    eng::Node* scope = currentScope(prompt_.get(), buttons, &playing_);
+    eng::Node* scope = currentScope(topDialog(), buttons, &playing_);
     const bool keep = scope && scope == scope_.get() && focused_ &&
                       std::find(buttons.begin(), buttons.end(), focused_.get()) != buttons.end();
     if (!keep) {
         focused_ = nullptr;
-        if (scope) {
+        if (DesktopDialog* dialog = topDialog(); dialog && scope == dialog->root())
+            focused_ = findByName(buttons, dialog->mainButton());
+        if (scope && !focused_) {
             for (const char* name : kMainButtons)
                 if (eng::Widget* main = findByName(buttons, name)) {
                     focused_ = main;
@@ -256,6 +261,19 @@ std::string DesktopFocus::focusedName() const {
 
 bool DesktopFocus::isQuitPromptShown() const {
     return prompt_->isShown();
+}
+
+void DesktopFocus::addDialog(DesktopDialog* dialog) {
+    dialogs_.push_back(dialog);
+}
+
+DesktopDialog* DesktopFocus::topDialog() const {
+    if (prompt_->isShown())
+        return prompt_.get();
+    for (DesktopDialog* dialog : dialogs_)
+        if (dialog->isShown())
+            return dialog;
+    return nullptr;
 }
 
 bool DesktopFocus::keyPressed(eng::KeyCode key) {
@@ -327,7 +345,7 @@ bool DesktopFocus::padPressed(eng::PadButton button) {
 
 void DesktopFocus::wheel(eng::Vec2 at, eng::Vec2 amount) {
     std::vector<eng::Widget*> buttons;
-    eng::ScrollView* view = findScrollView(currentScope(prompt_.get(), buttons), at);
+    eng::ScrollView* view = findScrollView(currentScope(topDialog(), buttons), at);
     if (!view)
         return;
     // Turning the wheel toward the player shows what lies further on: down, or to the right.
@@ -343,7 +361,7 @@ bool DesktopFocus::move(eng::Vec2 direction) {
         // Nothing more that way: a strip of cards brings its next ones into view.
         std::vector<eng::Widget*> buttons;
         if (eng::ScrollView* view =
-                findScrollView(currentScope(prompt_.get(), buttons), std::nullopt)) {
+                findScrollView(currentScope(topDialog(), buttons), std::nullopt)) {
             dragStrip(view, direction);
             moveWithin(direction);
         }
@@ -353,7 +371,7 @@ bool DesktopFocus::move(eng::Vec2 direction) {
 
 bool DesktopFocus::moveWithin(eng::Vec2 direction) {
     std::vector<eng::Widget*> buttons;
-    currentScope(prompt_.get(), buttons);
+    currentScope(topDialog(), buttons);
     const eng::Vec2 from = centreOf(focused_.get());
     eng::Widget* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
@@ -383,9 +401,9 @@ bool DesktopFocus::press() {
     refresh();
     if (!focused_)
         return false;
-    if (prompt_->isShown()) {
+    if (DesktopDialog* dialog = topDialog()) {
         // The desktop's own dialog: pressed without a touch the game would see.
-        prompt_->activate(focused_.get());
+        dialog->activate(focused_.get());
         refresh();
         return true;
     }
@@ -397,13 +415,20 @@ bool DesktopFocus::press() {
 bool DesktopFocus::back() {
     refresh();
     std::vector<eng::Widget*> buttons;
-    eng::Node* scope = currentScope(prompt_.get(), buttons);
+    eng::Node* scope = currentScope(topDialog(), buttons);
     // In a match the back key is the game's (it pauses), except on a dialog above the battle
     // screen, which it closes first: a pause opened beneath a dialog would show "Paused" over a
     // match that the dialog's close then resumes.
-    if (SceneManager::getInstance()->findLayer(kBattleLayer) && !prompt_->isShown() &&
-        !isAboveBattle(scope))
+    DesktopDialog* dialog = topDialog();
+    if (SceneManager::getInstance()->findLayer(kBattleLayer) && !dialog && !isAboveBattle(scope))
         return false;
+    if (dialog) {
+        if (eng::Widget* close = findByName(buttons, dialog->closeButton())) {
+            focused_ = close;
+            return press();
+        }
+        return true;
+    }
     for (const char* name : kCloseButtons)
         if (eng::Widget* close = findByName(buttons, name)) {
             focused_ = close;

@@ -20,6 +20,7 @@ class Widget;
 
 namespace vantorel {
 
+class DesktopDialog;
 class QuitPrompt;
 
 // The menus from a keyboard or a controller. The buttons of the screen or dialog on top carry
@@ -49,8 +50,12 @@ class DesktopFocus : public eng::StepObserver {
     // The node name of the button with the focus; "" when none has it.
     std::string focusedName() const;
     bool isQuitPromptShown() const;
+    // Another dialog the desktop draws (not owned): while shown, the focus is in it and Escape
+    // presses its close button.
+    void addDialog(DesktopDialog* dialog);
 
   private:
+    DesktopDialog* topDialog() const;
     bool keyPressed(eng::KeyCode key);
     bool padPressed(eng::PadButton button);
     // A move of the focus one way: (1, 0) right, (0, 1) up.
@@ -69,6 +74,7 @@ class DesktopFocus : public eng::StepObserver {
     eng::RefPtr<eng::Widget> focused_;  // null: none
     eng::RefPtr<eng::Node> frame_;      // the focus drawn around it
     std::unique_ptr<QuitPrompt> prompt_;
+    std::vector<DesktopDialog*> dialogs_;
     std::vector<eng::Widget*> buttons_;  // the scope's buttons at the last refresh
     std::bitset<64> keysDown_;           // by KeyCode, from the presses and releases seen
 };
