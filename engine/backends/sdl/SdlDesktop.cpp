@@ -222,6 +222,7 @@ void SdlDesktop::Impl::drawFrame(Director& director) {
         screenshotWanted = false;
         saveScreenshot();
     }
+    drawNotice(director);
     renderer->present();
     ++frames;
     checkVsync(director);
@@ -336,6 +337,15 @@ const std::string& SdlDesktop::overlayText() const {
 
 const std::string& SdlDesktop::lastScreenshotPath() const {
     return impl_->lastScreenshot;
+}
+
+void SdlDesktop::showNotice(const std::string& text) {
+    impl_->showNotice(text);
+}
+
+const std::string& SdlDesktop::noticeText() const {
+    static const std::string none;
+    return impl_->now() > impl_->noticeUntil ? none : impl_->noticeText;
 }
 
 const std::string& SdlDesktop::error() const {

@@ -43,7 +43,7 @@ struct DesktopOptions {
 //  - Escape and the Android back key are KeyCode::Back; a controller's Start button too.
 //  - Keys and controller inputs bound in virtualFingers() act as fingers.
 //  - F11 or Alt+Enter switch desktop fullscreen; F3 shows frames per second and the 99th
-//    percentile frame time; F12 saves a screenshot and logs its path.
+//    percentile frame time; F12 saves a screenshot, logs its path and says so on screen.
 //  - Minimising the window, switching to another window or the system sending the app to the
 //    background tells the application, lifts every finger and pauses the music; once the window
 //    is back and has the focus again this is undone.
@@ -97,6 +97,10 @@ class SdlDesktop {
     const std::string& overlayText() const;
     // "" until a screenshot was saved.
     const std::string& lastScreenshotPath() const;
+    // A brief line at the top of the window for a few seconds (a screenshot saved says so);
+    // never in a screenshot. "" once it has gone.
+    void showNotice(const std::string& text);
+    const std::string& noticeText() const;
     // What launch() or the loop last failed at, for the program's message.
     const std::string& error() const;
 

@@ -66,6 +66,12 @@ struct SdlDesktop::Impl {
 
     bool screenshotWanted = false;
     std::string lastScreenshot;
+    // A brief line at the top of the window (showNotice), drawn after any screenshot is read,
+    // so that pictures never hold it.
+    RefPtr<ColorLayer> noticeBox;
+    RefPtr<TextLabel> noticeLabel;
+    std::string noticeText;
+    double noticeUntil = 0.0;
 
     InputDispatcher& input() { return Director::getInstance()->getInputDispatcher(); }
 
@@ -101,6 +107,8 @@ struct SdlDesktop::Impl {
     // --- Overlay and screenshots (SdlDesktopOverlay.cpp) ----------------------------------------
     void drawOverlay(Director& director);
     void saveScreenshot();
+    void showNotice(const std::string& text);
+    void drawNotice(Director& director);
 };
 
 }  // namespace eng

@@ -13,6 +13,7 @@ namespace eng {
 namespace {
 
 constexpr const char* kTag = "desktop";
+constexpr double kNoticeSeconds = 2.5;
 
 }  // namespace
 
@@ -79,6 +80,40 @@ void SdlDesktop::Impl::saveScreenshot() {
     const fs::path shown = fs::absolute(path, ec);
     lastScreenshot = (ec ? path : shown).string();
     logMessage(LogPriority::Info, kTag, "screenshot saved: %s", lastScreenshot.c_str());
+    showNotice("Screenshot saved: " + path.filename().string());
+}
+
+void SdlDesktop::Impl::showNotice(const std::string& text) {
+    noticeText = text;
+    noticeUntil = now() + kNoticeSeconds;
+    if (!noticeLabel) {
+        noticeLabel = TextLabel::create("", "arial", 18.0f);
+        noticeBox = ColorLayer::create(Color4B{8, 18, 46, 210}, 10.0f, 10.0f);
+        if (!noticeLabel || !noticeBox)
+            return;
+        noticeLabel->setAnchorPoint({0.0f, 0.0f});
+        noticeLabel->setPosition(10.0f, 5.0f);
+        noticeBox->addChild(noticeLabel.get());
+    }
+    noticeLabel->setText(noticeText);
+    const Size label = noticeLabel->getContentSize();
+    noticeBox->setContentSize({label.width + 20.0f, label.height + 10.0f});
+}
+
+void SdlDesktop::Impl::drawNotice(Director& director) {
+    if (!noticeBox || noticeText.empty())
+        return;
+    if (now() > noticeUntil) {
+        noticeText.clear();
+        return;
+    }
+    // Top middle, under the clock.
+    const Size box = noticeBox->getContentSize();
+    const Vec2 origin = director.getVisibleOrigin();
+    const Size visible = director.getVisibleSize();
+    noticeBox->setPosition(origin.x + (visible.width - box.width) * 0.5f,
+                           origin.y + visible.height - box.height - 64.0f);
+    noticeBox->visit(*renderer, AffineTransform::identity(), 255);
 }
 
 }  // namespace eng

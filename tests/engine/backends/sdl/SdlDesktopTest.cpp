@@ -490,6 +490,12 @@ TEST_F(SdlDesktopTest, F12SavesTheFrameAsAPngAndF3ShowsTheFrameTimes) {
     const std::size_t middle = (270u * 960u + 480u) * 4u;
     EXPECT_EQ(shot.pixels[middle], kBackdrop.r);
     EXPECT_EQ(shot.pixels[middle + 2], kBackdrop.b);
+    // The window says so for a moment, and the picture does not hold the notice.
+    EXPECT_EQ(d.noticeText(),
+              "Screenshot saved: " + std::filesystem::path(path).filename().string());
+    EXPECT_EQ(shot.pixels[(80u * 960u + 480u) * 4u + 2], kBackdrop.b);
+    d.step();
+    EXPECT_NE(windowPixel(480, 80).b, kBackdrop.b) << "the notice is at the top middle";
 
     Director* director = Director::getInstance();
     EXPECT_FALSE(director->isStatsOverlayVisible());
