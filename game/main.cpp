@@ -28,6 +28,7 @@
 #include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/backends/sdl/SdlNoise.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/platform/Log.h"
 #include "runs/MatchRuns.h"
 
 namespace {
@@ -46,11 +47,14 @@ bool hasDisplay() {
     return false;
 }
 
-eng::DesktopOptions desktopOptionsFor(const vantorel::LaunchOptions& options) {
+// `shots`: the player's profile folder, taken before a run may swap in a throwaway profile (a
+// replay's, the bot's), whose folder goes at exit with the pictures in it.
+eng::DesktopOptions desktopOptionsFor(const vantorel::LaunchOptions& options,
+                                      const std::string& shots) {
     eng::DesktopOptions desktopOptions;
     desktopOptions.fullscreen = options.fullscreen.value_or(false);
     desktopOptions.frames = options.frames;
-    desktopOptions.screenshotFolder = vantorel::profileFolder();
+    desktopOptions.screenshotFolder = shots;
     desktopOptions.iconFile = "icons/vantorel-64.png";
     return desktopOptions;
 }
@@ -61,18 +65,22 @@ int reportDesktopFailure(const eng::SdlDesktop& desktop) {
     return 1;
 }
 
-// Ends the desktop's loop once `done` says so, checked after every step.
-class QuitWhen : public eng::StepObserver {
+// Once `done` says so (checked after every step), the window keeps the last frame with `text`
+// in its bar until a key or a click closes it: a watcher sees how it ended.
+class HoldEndWhen : public eng::StepObserver {
   public:
-    QuitWhen(eng::SdlDesktop& desktop, std::function<bool()> done)
-        : desktop_(desktop), done_(std::move(done)) {}
+    HoldEndWhen(eng::SdlDesktop& desktop, std::string text, std::function<bool()> done)
+        : desktop_(desktop), text_(std::move(text)), done_(std::move(done)) {}
     void afterStep(std::uint64_t) override {
-        if (done_())
-            desktop_.requestQuit();
+        if (!desktop_.isHoldingEnd() && done_()) {
+            eng::logMessage(eng::LogPriority::Debug, "desktop", "%s", text_.c_str());
+            desktop_.holdEnd(text_);
+        }
     }
 
   private:
     eng::SdlDesktop& desktop_;
+    std::string text_;
     std::function<bool()> done_;
 };
 
@@ -92,6 +100,7 @@ void runLoop(eng::SdlDesktop& desktop) {
 // A recording shown as it was played, at real speed, with the playback keys; the window's own
 // input does not reach the game.
 int runDesktopReplay(const vantorel::LaunchOptions& options) {
+    const std::string shots = options.profileDir.value_or(vantorel::profileFolder());
     vantorel::ReplayRun run;
     std::string error;
     if (!run.prepare(options, error)) {
@@ -99,13 +108,15 @@ int runDesktopReplay(const vantorel::LaunchOptions& options) {
         return 1;
     }
     vantorel::GameApplication* application = run.startGame();
-    eng::DesktopOptions desktopOptions = desktopOptionsFor(options);
+    eng::DesktopOptions desktopOptions = desktopOptionsFor(options, shots);
     desktopOptions.liveInput = false;
     desktopOptions.playbackControls = true;
+    desktopOptions.bannerTitle = "REPLAY";
     eng::SdlDesktop desktop(desktopOptions);
     if (!desktop.launch(*application))
         return reportDesktopFailure(desktop);
-    QuitWhen quit(desktop, [&run] { return run.isFinished(); });
+    HoldEndWhen quit(desktop, "replay ended - press a key to close",
+                     [&run] { return run.isFinished(); });
     desktop.addStepObserver(&run.observer());
     desktop.addStepObserver(&quit);
     runLoop(desktop);
@@ -116,6 +127,7 @@ int runDesktopReplay(const vantorel::LaunchOptions& options) {
 int runDesktop(const vantorel::LaunchOptions& options) {
     if (options.replay)
         return runDesktopReplay(options);
+    const std::string shots = options.profileDir.value_or(vantorel::profileFolder());
     vantorel::MatchRun run;
     std::string error;
     if (!run.prepare(options, std::cout, error)) {
@@ -127,7 +139,10 @@ int runDesktop(const vantorel::LaunchOptions& options) {
         std::cerr << "vantorel: " << error << '\n';
         return 1;
     }
-    eng::SdlDesktop desktop(desktopOptionsFor(options));
+    eng::DesktopOptions desktopOptions = desktopOptionsFor(options, shots);
+    if (options.autoplay)
+        desktopOptions.bannerTitle = "AUTOPLAY";
+    eng::SdlDesktop desktop(desktopOptions);
     vantorel::desktop_controls::bind(desktop.virtualFingers());
     vantorel::DesktopFocus focus(desktop.virtualFingers(), [&desktop] { desktop.requestQuit(); });
     desktop.addStepObserver(&run.observer());
@@ -136,7 +151,8 @@ int runDesktop(const vantorel::LaunchOptions& options) {
     if (vantorel::logLevelFor(options.verbose, options.quiet, std::getenv("VANTOREL_LOG")) ==
         vantorel::LogLevel::Verbose)
         desktop.addStepObserver(&trace);
-    QuitWhen quit(desktop, [&run, &options] { return options.autoplay && run.isDone(); });
+    HoldEndWhen quit(desktop, "autoplay ended - press a key to close",
+                     [&run, &options] { return options.autoplay && run.isDone(); });
     desktop.addStepObserver(&quit);
     if (!desktop.launch(*application)) {
         run.finish(1, std::cerr);

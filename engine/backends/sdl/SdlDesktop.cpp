@@ -210,7 +210,7 @@ void SdlDesktop::Impl::drawFrame(Director& director) {
     const float interval = static_cast<float>(director.getFrameInterval());
     // The first turn after a start or a return from the background runs one step, so the
     // screen shows the game moving from the first frame.
-    const int due = pacer.beginFrame(now());
+    const int due = holdingEnd ? 0 : pacer.beginFrame(now());
     for (int i = 0; i < due && director.isFrameLoopRunning() && !quit; ++i)
         runStep(director);
 
@@ -218,6 +218,7 @@ void SdlDesktop::Impl::drawFrame(Director& director) {
     director.renderFrame();
     if (director.isStatsOverlayVisible())
         drawOverlay(director);
+    drawBanner(director);
     if (screenshotWanted) {
         screenshotWanted = false;
         saveScreenshot();
@@ -337,6 +338,19 @@ const std::string& SdlDesktop::overlayText() const {
 
 const std::string& SdlDesktop::lastScreenshotPath() const {
     return impl_->lastScreenshot;
+}
+
+void SdlDesktop::holdEnd(const std::string& text) {
+    impl_->holdingEnd = true;
+    impl_->endText = text;
+}
+
+bool SdlDesktop::isHoldingEnd() const {
+    return impl_->holdingEnd;
+}
+
+const std::string& SdlDesktop::bannerText() const {
+    return impl_->bannerText;
 }
 
 void SdlDesktop::showNotice(const std::string& text) {

@@ -32,6 +32,9 @@ struct DesktopOptions {
     bool playbackControls = false;
     // A picture found through the content's search paths, shown as the window's icon.
     std::string iconFile;
+    // Not empty: a small bar at the top of the window says what is playing ("REPLAY"), with
+    // the speed and pause of the playback controls and the time played.
+    std::string bannerTitle;
 };
 
 // The game on a desktop: the window the application asks for, SDL's renderer, the mixer, and
@@ -77,6 +80,12 @@ class SdlDesktop {
     void addStepObserver(StepObserver* observer);
     // The loop ends at its next turn, as if the window had been closed.
     void requestQuit();
+    // What played has ended: no more steps, the last frame stays with `text` in the bar, and
+    // the next key or click ends the loop.
+    void holdEnd(const std::string& text);
+    bool isHoldingEnd() const;
+    // The bar's current text ("" without a banner title).
+    const std::string& bannerText() const;
     // Lets go of the window, the renderer, the controllers and the mixer. Also done on
     // destruction.
     void shutdown();

@@ -15,6 +15,13 @@ constexpr int kMouseFinger = 0;
 }  // namespace
 
 void SdlDesktop::Impl::handle(const SDL_Event& event) {
+    // Holding the end of what played: a click or a controller button closes the window (and
+    // any key but the desktop's own, below).
+    if (holdingEnd &&
+        (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONDOWN)) {
+        quit = true;
+        return;
+    }
     if (!options.liveInput && isPlayerInput(event.type))
         return;
     switch (event.type) {
@@ -163,6 +170,10 @@ void SdlDesktop::Impl::key(const SDL_KeyboardEvent& event, bool down) {
     }
     if (scancode == SDL_SCANCODE_Q && (event.keysym.mod & KMOD_CTRL)) {
         // The profile is written value by value as it changes: quitting loses nothing.
+        quit = quit || down;
+        return;
+    }
+    if (holdingEnd) {
         quit = quit || down;
         return;
     }

@@ -41,8 +41,12 @@ void SdlDesktop::Impl::drawOverlay(Director& director) {
     // pause button, the name field, the joystick, the shoot button).
     const Size box = overlayBox->getContentSize();
     const Vec2 origin = director.getVisibleOrigin();
+    // Above the banner when there is one.
+    const float above = bannerBox && !options.bannerTitle.empty()
+                            ? bannerBox->getContentSize().height + 4.0f
+                            : 0.0f;
     overlayBox->setPosition(origin.x + (director.getVisibleSize().width - box.width) * 0.5f,
-                            origin.y + 4.0f);
+                            origin.y + 4.0f + above);
     overlayBox->visit(*renderer, AffineTransform::identity(), 255);
 }
 
@@ -114,6 +118,48 @@ void SdlDesktop::Impl::drawNotice(Director& director) {
     noticeBox->setPosition(origin.x + (visible.width - box.width) * 0.5f,
                            origin.y + visible.height - box.height - 64.0f);
     noticeBox->visit(*renderer, AffineTransform::identity(), 255);
+}
+
+void SdlDesktop::Impl::drawBanner(Director& director) {
+    if (options.bannerTitle.empty())
+        return;
+    if (!bannerLabel) {
+        bannerLabel = TextLabel::create("", "arial", 16.0f);
+        bannerBox = ColorLayer::create(Color4B{8, 18, 46, 200}, 10.0f, 10.0f);
+        if (!bannerLabel || !bannerBox)
+            return;
+        bannerLabel->setAnchorPoint({0.0f, 0.0f});
+        bannerLabel->setPosition(10.0f, 4.0f);
+        bannerBox->addChild(bannerLabel.get());
+    }
+    const unsigned long long seconds = steps / 60;
+    std::string text = options.bannerTitle;
+    char time[32];
+    std::snprintf(time, sizeof time, "%llu:%02llu", seconds / 60, seconds % 60);
+    if (holdingEnd) {
+        text += "   " + endText + "   " + time;
+    } else {
+        if (options.playbackControls) {
+            char speed[32];
+            std::snprintf(speed, sizeof speed, "   %gx", pacer.speed());
+            text += speed;
+            text += pacer.isPaused() ? "   paused" : "   playing";
+        }
+        text += "   ";
+        text += time;
+    }
+    if (text != bannerText) {
+        bannerText = text;
+        bannerLabel->setText(bannerText);
+        const Size label = bannerLabel->getContentSize();
+        bannerBox->setContentSize({label.width + 20.0f, label.height + 8.0f});
+    }
+    // Bottom middle, between the joystick and the items, where the battle has no control.
+    const Size box = bannerBox->getContentSize();
+    const Vec2 origin = director.getVisibleOrigin();
+    bannerBox->setPosition(origin.x + (director.getVisibleSize().width - box.width) * 0.5f,
+                           origin.y + 4.0f);
+    bannerBox->visit(*renderer, AffineTransform::identity(), 255);
 }
 
 }  // namespace eng

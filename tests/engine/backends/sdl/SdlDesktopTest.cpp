@@ -466,6 +466,46 @@ TEST_F(SdlDesktopTest, PlaybackKeysPauseStepAndChangeTheSpeedWithoutReachingTheG
     EXPECT_EQ(app->take(), Lines{}) << "the player's input does not reach a replay";
 }
 
+TEST_F(SdlDesktopTest, AReplayShowsItsBarAndHoldsItsLastFrameUntilAKey) {
+    installSdlFontRasterizer();
+    DesktopOptions options = quick();
+    options.playbackControls = true;
+    options.liveInput = false;
+    options.bannerTitle = "REPLAY";
+    SdlDesktop& d = start(options);
+    steps(2);
+    EXPECT_EQ(d.bannerText().rfind("REPLAY   1x   playing   0:00", 0), 0u) << d.bannerText();
+    EXPECT_NE(windowPixel(480, 530).b, kBackdrop.b) << "the bar is at the bottom middle";
+    sdl_events::pushKey("Space", true);
+    sdl_events::pushKey("=", true);
+    d.step();
+    EXPECT_EQ(d.bannerText(), "REPLAY   2x   paused   0:00");
+
+    d.holdEnd("replay ended - press a key");
+    const std::uint64_t held = d.stepsRun();
+    sdl_events::pushKey("Space", true);  // resumes the playback, which has nothing more
+    EXPECT_FALSE(d.step()) << "a key ends the held end";
+    EXPECT_EQ(d.stepsRun(), held);
+    setFontRasterizer(nullptr);
+}
+
+TEST_F(SdlDesktopTest, AHeldEndRunsNoStepsAndKeepsItsWindowUntilAClick) {
+    DesktopOptions options = quick();
+    options.bannerTitle = "AUTOPLAY";
+    SdlDesktop& d = start(options);
+    steps(2);
+    d.holdEnd("autoplay ended");
+    const std::uint64_t held = d.stepsRun();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(d.step());
+    EXPECT_EQ(d.stepsRun(), held);
+    EXPECT_NE(d.bannerText().find("autoplay ended"), std::string::npos) << d.bannerText();
+    app->take();
+    sdl_events::pushMouseButton({100, 100}, true);
+    EXPECT_FALSE(d.step());
+    EXPECT_EQ(app->take(), Lines{}) << "the closing click is not the game's";
+}
+
 TEST_F(SdlDesktopTest, F12SavesTheFrameAsAPngAndF3ShowsTheFrameTimes) {
     installSdlImageDecoder();
     installSdlFontRasterizer();
