@@ -18,7 +18,9 @@
 #include "desktop/DesktopControls.h"
 #include "desktop/DesktopFocus.h"
 #include "desktop/DesktopLog.h"
+#include "desktop/DesktopSettings.h"
 #include "desktop/DesktopTrace.h"
+#include "desktop/SettingsPanel.h"
 #include "engine/app/Director.h"
 #include "engine/app/StepObserver.h"
 #include "engine/backends/headless/HeadlessRunner.h"
@@ -28,7 +30,9 @@
 #include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/backends/sdl/SdlNoise.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
+#include "platform/SoundManager.h"
 #include "runs/MatchRuns.h"
 
 namespace {
@@ -124,10 +128,75 @@ int runDesktopReplay(const vantorel::LaunchOptions& options) {
     return gStop.load() ? 130 : run.report(std::cout, std::cerr);
 }
 
+// The desktop's settings, applied around a windowed run: what the window opens with before it,
+// the panel's effects during it, and the window's place and fullscreen kept after it.
+class DesktopSettingsRun {
+  public:
+    DesktopSettingsRun() {
+        eng::logMessage(
+            eng::LogPriority::Debug, "desktop",
+            "settings %s: music %d effects %d fullscreen %s picture %s",
+            settings_.filePath().c_str(), settings_.musicVolume(), settings_.effectsVolume(),
+            settings_.fullscreen() ? "on" : "off",
+            settings_.pictureFill() == vantorel::PictureFill::Bars ? "bars" : "stretch");
+        // Before the game picks its content folders.
+        if (const std::string language = settings_.language(); !language.empty())
+            eng::setLanguageOverride(language);
+    }
+    void prepare(eng::DesktopOptions& desktopOptions, const vantorel::LaunchOptions& options) {
+        if (!options.fullscreen)
+            desktopOptions.fullscreen = settings_.fullscreen();
+        if (const auto place = settings_.window())
+            desktopOptions.window =
+                eng::WindowPlace{place->x, place->y, place->width, place->height};
+    }
+    void attach(eng::SdlDesktop& desktop, vantorel::DesktopFocus& focus) {
+        desktop_ = &desktop;
+        vantorel::SettingsPanel::Effects effects;
+        effects.fullscreen = [&desktop](bool on) {
+            if (desktop.window())
+                desktop.window()->setFullscreen(on);
+        };
+        effects.keepProportions = [&desktop](bool keep) { desktop.setKeepProportions(keep); };
+        effects.rebindKey = [&desktop](eng::KeyCode from, eng::KeyCode to) {
+            desktop.virtualFingers().rebindKey(from, to);
+        };
+        effects.musicVolume = [](int percent) {
+            vantorel::SoundManager::getInstance().setMusicVolume(static_cast<float>(percent) /
+                                                                 100.0f);
+        };
+        effects.effectsVolume = [](int percent) {
+            vantorel::SoundManager::getInstance().setEffectsVolume(static_cast<float>(percent) /
+                                                                   100.0f);
+        };
+        panel_ = std::make_unique<vantorel::SettingsPanel>(settings_, std::move(effects));
+        focus.setSettingsPanel(panel_.get(),
+                               [this] { return settings_.key(vantorel::KeyAction::Pause); });
+    }
+    // After the launch, once the window and the game's view exist.
+    void applyAll() {
+        if (panel_)
+            panel_->applyAll();
+    }
+    void keepWindow() {
+        if (!desktop_ || !desktop_->window())
+            return;
+        const eng::WindowPlace place = desktop_->window()->windowedPlace();
+        settings_.setWindow({place.x, place.y, place.width, place.height});
+        settings_.setFullscreen(desktop_->window()->isFullscreen());
+    }
+
+  private:
+    vantorel::DesktopSettings settings_;
+    std::unique_ptr<vantorel::SettingsPanel> panel_;
+    eng::SdlDesktop* desktop_ = nullptr;
+};
+
 int runDesktop(const vantorel::LaunchOptions& options) {
     if (options.replay)
         return runDesktopReplay(options);
     const std::string shots = options.profileDir.value_or(vantorel::profileFolder());
+    DesktopSettingsRun desktopSettings;
     vantorel::MatchRun run;
     std::string error;
     if (!run.prepare(options, std::cout, error)) {
@@ -142,9 +211,11 @@ int runDesktop(const vantorel::LaunchOptions& options) {
     eng::DesktopOptions desktopOptions = desktopOptionsFor(options, shots);
     if (options.autoplay)
         desktopOptions.bannerTitle = "AUTOPLAY";
+    desktopSettings.prepare(desktopOptions, options);
     eng::SdlDesktop desktop(desktopOptions);
     vantorel::desktop_controls::bind(desktop.virtualFingers());
     vantorel::DesktopFocus focus(desktop.virtualFingers(), [&desktop] { desktop.requestQuit(); });
+    desktopSettings.attach(desktop, focus);
     desktop.addStepObserver(&run.observer());
     desktop.addStepObserver(&focus);
     vantorel::DesktopTrace trace(&focus);
@@ -158,7 +229,9 @@ int runDesktop(const vantorel::LaunchOptions& options) {
         run.finish(1, std::cerr);
         return reportDesktopFailure(desktop);
     }
+    desktopSettings.applyAll();
     runLoop(desktop);
+    desktopSettings.keepWindow();
     desktop.shutdown();
     const bool interrupted = gStop.load() && options.autoplay && !run.isDone();
     return run.finish(interrupted ? 130 : 0, std::cerr);

@@ -56,7 +56,7 @@ Canvas blankButton(int w, int h, Rgba base) {
 
 void writeDesktopPictures(Output& out) {
     writePlain(out, "desk_prompt_panel.png", dialogPanel(520, 230));
-    writePlain(out, "desk_settings_panel.png", dialogPanel(820, 520));
+    writePlain(out, "desk_settings_panel.png", dialogPanel(820, 480));
     writePlain(out, "desk_value.png", blankButton(200, 50, kBlue));
     writePlain(out, "desk_step.png", blankButton(50, 50, kBlue));
     {

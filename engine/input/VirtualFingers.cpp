@@ -52,6 +52,14 @@ void VirtualFingers::bind(Source source, int code, int finger, Vec2 direction) {
     bindings_.push_back(binding);
 }
 
+void VirtualFingers::rebindKey(KeyCode from, KeyCode to) {
+    for (Binding& binding : bindings_)
+        if (binding.source == Source::Key && binding.code == static_cast<int>(from)) {
+            binding.code = static_cast<int>(to);
+            binding.held = false;
+        }
+}
+
 void VirtualFingers::clear(InputDispatcher& input) {
     releaseAll(input);
     bindings_.clear();

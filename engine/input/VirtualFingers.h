@@ -79,6 +79,8 @@ class VirtualFingers {
     void bindKeyDirection(KeyCode key, int stickFinger, Vec2 direction);
     void bindPadButton(PadButton button, int finger);
     void bindPadStick(PadStick stick, int stickFinger);
+    // Every binding of key `from` now listens to `to` instead (a player's own choice of keys).
+    void rebindKey(KeyCode from, KeyCode to);
     // Forgets every finger, binding and filter; fingers that are down are lifted first.
     void clear(InputDispatcher& input);
     void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }

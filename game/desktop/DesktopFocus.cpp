@@ -9,6 +9,7 @@
 #include "app/SceneManager.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/QuitPrompt.h"
+#include "desktop/SettingsPanel.h"
 #include "engine/app/Director.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Layer.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "platform/HostBridge.h"
+#include "platform/SoundManager.h"
 #include "platform/UIUtils.h"
 
 namespace vantorel {
@@ -33,6 +35,9 @@ constexpr const char* kMainButtons[] = {QuitPrompt::kNo, "btn_pause_continue", "
 constexpr const char* kCloseButtons[] = {QuitPrompt::kNo, "btn_close_big", "btn_close_small",
                                          "btn_close",     "btn_help_back", "btn_info_back"};
 constexpr const char* kBattleLayer = "GameLayer";
+// The desktop's button that opens its settings, on the main menu and under the pause dialog.
+constexpr const char* kSettingsButton = "btn_desk_settings";
+constexpr int kSettingsButtonZOrder = 50;
 // Touchables that are not buttons but are pressed like them: the shop's cards.
 constexpr const char* kPressableWidgets[] = {"select", "img_prop"};
 // The running match's prop choice, for a controller (the keyboard has its number keys).
@@ -71,7 +76,10 @@ void collectPressable(eng::Node* node, std::vector<eng::Widget*>& out) {
         dynamic_cast<eng::Button*>(node) || (widget && node->getName().rfind("btn_", 0) == 0);
     for (const char* name : kPressableWidgets)
         button = button || (widget && node->getName() == name);
-    if (button && widget->isTouchEnabled() && widget->hitTest(centreOf(widget)))
+    // The desktop's own buttons on the game's screens take no touch: the focus and the pointer
+    // filter press them.
+    const bool ours = widget && node->getName() == kSettingsButton;
+    if (button && (ours || widget->isTouchEnabled()) && widget->hitTest(centreOf(widget)))
         out.push_back(widget);
     for (const eng::RefPtr<eng::Node>& child : node->getChildren())
         collectPressable(child.get(), out);
@@ -208,10 +216,7 @@ DesktopFocus::DesktopFocus(eng::VirtualFingers& fingers, std::function<void()> q
     fingers_.setKeyFilter([this](eng::KeyCode key) { return keyPressed(key); });
     fingers_.setPadFilter([this](eng::PadButton button) { return padPressed(button); });
     fingers_.setWheelHandler([this](eng::Vec2 at, eng::Vec2 amount) { wheel(at, amount); });
-    fingers_.setPointerFilter([this](eng::Vec2 at) {
-        DesktopDialog* dialog = topDialog();
-        return dialog && dialog->pointerPressed(at);
-    });
+    fingers_.setPointerFilter([this](eng::Vec2 at) { return pointerPressed(at); });
     fingers_.setKeyReleaseWatcher([this](eng::KeyCode key) { keysDown_.reset(keyBit(key)); });
 }
 
@@ -232,6 +237,7 @@ void DesktopFocus::afterStep(std::uint64_t) {
 }
 
 void DesktopFocus::refresh() {
+    placeSettingsButtons();
     // Runs after every step: the list keeps its room from one step to the next.
     std::vector<eng::Widget*>& buttons = buttons_;
     eng::Node* scope = currentScope(topDialog(), buttons, &playing_);
@@ -276,7 +282,64 @@ DesktopDialog* DesktopFocus::topDialog() const {
     return nullptr;
 }
 
+void DesktopFocus::setSettingsPanel(SettingsPanel* panel, std::function<eng::KeyCode()> pauseKey) {
+    settings_ = panel;
+    pauseKey_ = std::move(pauseKey);
+    if (panel)
+        addDialog(panel);
+}
+
+bool DesktopFocus::isSettingsShown() const {
+    return settings_ && settings_->isShown();
+}
+
+void DesktopFocus::openSettings() {
+    if (!settings_)
+        return;
+    prompt_->hide();
+    settings_->show();
+    refresh();
+}
+
+void DesktopFocus::placeSettingsButtons() {
+    if (!settings_)
+        return;
+    const auto place = [](eng::Node* parent, const char* picture, eng::Vec2 at) {
+        if (!parent || UIUtils::seekNodeByName(parent, kSettingsButton))
+            return;
+        eng::RefPtr<eng::Button> button = eng::Button::create(picture);
+        button->setName(kSettingsButton);
+        button->setTouchEnabled(false);
+        button->setPosition(at.x, at.y);
+        parent->addChild(button.get(), kSettingsButtonZOrder);
+    };
+    SceneManager* router = SceneManager::getInstance();
+    // Left of the music switch; under the pause dialog's body.
+    place(router->findLayer("MainLayer"), "desk_gear.png", {815.0f, 487.0f});
+    if (eng::Node* battle = router->findLayer(kBattleLayer))
+        place(UIUtils::seekNodeByName(battle, "panel_pause"), "desk_btn_settings.png",
+              {480.0f, 40.0f});
+}
+
+bool DesktopFocus::pointerPressed(eng::Vec2 at) {
+    if (DesktopDialog* dialog = topDialog())
+        return dialog->pointerPressed(at);
+    std::vector<eng::Widget*> buttons;
+    currentScope(nullptr, buttons);
+    for (eng::Widget* button : buttons)
+        if (button->getName() == kSettingsButton && button->hitTest(at)) {
+            SoundManager::getInstance().playBtnClickAudio();
+            openSettings();
+            return true;
+        }
+    return false;
+}
+
 bool DesktopFocus::keyPressed(eng::KeyCode key) {
+    if (settings_ && settings_->captureKey(key)) {
+        keysDown_.set(keyBit(key));
+        return true;
+    }
     // A press of a key that is already down is the key repeating: it never moves the focus or
     // presses, so a key held from play acts on no dialog that opens meanwhile.
     const bool repeat = keysDown_.test(keyBit(key));
@@ -286,6 +349,15 @@ bool DesktopFocus::keyPressed(eng::KeyCode key) {
         return false;  // the keyboard steers, shoots and picks props with its own keys
     if (repeat)
         return focused_ != nullptr;
+    // A pause key of the player's choosing is the game's back key in a match.
+    if (pauseKey_ && key != eng::KeyCode::Back && key == pauseKey_() && !topDialog() &&
+        SceneManager::getInstance()->findLayer(kBattleLayer) && !isAboveBattle(scope_.get())) {
+        eng::InputDispatcher& input = eng::Director::getInstance()->getInputDispatcher();
+        input.keyPressed(eng::KeyCode::Back);
+        input.keyReleased(eng::KeyCode::Back);
+        refresh();
+        return true;
+    }
     switch (key) {
         case eng::KeyCode::Up:
         case eng::KeyCode::W:
@@ -401,6 +473,11 @@ bool DesktopFocus::press() {
     refresh();
     if (!focused_)
         return false;
+    if (focused_->getName() == kSettingsButton) {
+        SoundManager::getInstance().playBtnClickAudio();
+        openSettings();
+        return true;
+    }
     if (DesktopDialog* dialog = topDialog()) {
         // The desktop's own dialog: pressed without a touch the game would see.
         dialog->activate(focused_.get());

@@ -22,6 +22,7 @@ namespace vantorel {
 
 class DesktopDialog;
 class QuitPrompt;
+class SettingsPanel;
 
 // The menus from a keyboard or a controller. The buttons of the screen or dialog on top carry
 // a visible focus: the arrows or the d-pad move it to the nearest button that way, Enter or A
@@ -53,9 +54,17 @@ class DesktopFocus : public eng::StepObserver {
     // Another dialog the desktop draws (not owned): while shown, the focus is in it and Escape
     // presses its close button.
     void addDialog(DesktopDialog* dialog);
+    // The settings panel (not owned), opened by a button the desktop puts on the main menu and
+    // under the pause dialog; `pauseKey` is the player's pause key, the game's back key in a
+    // match.
+    void setSettingsPanel(SettingsPanel* panel, std::function<eng::KeyCode()> pauseKey);
+    void openSettings();
+    bool isSettingsShown() const;
 
   private:
     DesktopDialog* topDialog() const;
+    void placeSettingsButtons();
+    bool pointerPressed(eng::Vec2 at);
     bool keyPressed(eng::KeyCode key);
     bool padPressed(eng::PadButton button);
     // A move of the focus one way: (1, 0) right, (0, 1) up.
@@ -75,6 +84,8 @@ class DesktopFocus : public eng::StepObserver {
     eng::RefPtr<eng::Node> frame_;      // the focus drawn around it
     std::unique_ptr<QuitPrompt> prompt_;
     std::vector<DesktopDialog*> dialogs_;
+    SettingsPanel* settings_ = nullptr;
+    std::function<eng::KeyCode()> pauseKey_;
     std::vector<eng::Widget*> buttons_;  // the scope's buttons at the last refresh
     std::bitset<64> keysDown_;           // by KeyCode, from the presses and releases seen
 };

@@ -84,4 +84,20 @@ void SoundManager::playBtnClickAudio() {
         audio().playEffectNamed(kClickFile, false, 1.0f, 0.0f, 1.0f);
 }
 
+void SoundManager::setMusicVolume(float volume) {
+    audio().setBackgroundMusicVolume(volume);
+}
+
+float SoundManager::getMusicVolume() const {
+    return audio().getBackgroundMusicVolume();
+}
+
+void SoundManager::setEffectsVolume(float volume) {
+    audio().setEffectsVolume(volume);
+}
+
+float SoundManager::getEffectsVolume() const {
+    return audio().getEffectsVolume();
+}
+
 }  // namespace vantorel

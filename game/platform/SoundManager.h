@@ -29,6 +29,11 @@ class SoundManager {
     // "anniu_1.mp3" once, when the music switch is on.
     void playBtnClickAudio();
 
+    void setMusicVolume(float volume);
+    float getMusicVolume() const;
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const;
+
   private:
     SoundManager();
 

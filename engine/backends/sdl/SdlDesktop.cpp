@@ -48,7 +48,7 @@ bool SdlDesktop::Impl::launch(Application& application) {
     Director* director = Director::getInstance();
     director->setWindowViewFactory([this](const std::string& title, Rect rect, float zoom) {
         RefPtr<SdlWindowView> created =
-            SdlWindowView::create(title, rect.size * zoom, options.fullscreen);
+            SdlWindowView::create(title, rect.size * zoom, options.fullscreen, options.window);
         if (!created) {
             // The application needs a view to finish its launch; it gets a bare one and
             // the launch is refused after it.
@@ -338,6 +338,15 @@ const std::string& SdlDesktop::overlayText() const {
 
 const std::string& SdlDesktop::lastScreenshotPath() const {
     return impl_->lastScreenshot;
+}
+
+void SdlDesktop::setKeepProportions(bool keep) {
+    if (!impl_->window)
+        return;
+    const Size design = impl_->window->getDesignResolutionSize();
+    impl_->window->setDesignResolutionSize(
+        design.width, design.height,
+        keep ? ResolutionPolicy::Letterbox : ResolutionPolicy::Stretch);
 }
 
 void SdlDesktop::holdEnd(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/backends/sdl/SdlWindow.h"
 #include "engine/input/VirtualFingers.h"
 
 namespace eng {
@@ -35,6 +36,9 @@ struct DesktopOptions {
     // Not empty: a small bar at the top of the window says what is playing ("REPLAY"), with
     // the speed and pause of the playback controls and the time played.
     std::string bannerTitle;
+    // Where the window was last time (out of fullscreen); none: a first size that suits the
+    // screen.
+    std::optional<WindowPlace> window;
 };
 
 // The game on a desktop: the window the application asks for, SDL's renderer, the mixer, and
@@ -80,6 +84,9 @@ class SdlDesktop {
     void addStepObserver(StepObserver* observer);
     // The loop ends at its next turn, as if the window had been closed.
     void requestQuit();
+    // Kept proportions (bars where the window is not the design's shape), or stretched to the
+    // window. After launch().
+    void setKeepProportions(bool keep);
     // What played has ended: no more steps, the last frame stays with `text` in the bar, and
     // the next key or click ends the loop.
     void holdEnd(const std::string& text);

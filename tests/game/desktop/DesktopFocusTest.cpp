@@ -11,7 +11,9 @@
 #include "app/GameApplication.h"
 #include "battle/ArcherSprite.h"
 #include "desktop/DesktopControls.h"
+#include "desktop/DesktopSettings.h"
 #include "desktop/QuitPrompt.h"
+#include "desktop/SettingsPanel.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/input/InputObserver.h"
 #include "engine/input/VirtualFingers.h"
@@ -77,6 +79,7 @@ class DesktopFocusTest : public AppTest {
         std::vector<std::string> names = shownLayers();
         std::erase(names, "DesktopFocus");
         std::erase(names, "QuitPrompt");
+        std::erase(names, "SettingsPanel");
         return names;
     }
     eng::Vec2 centre(const std::string& name) {
@@ -285,6 +288,89 @@ TEST_F(DesktopFocusTest, AKeyHeldFromPlayActsOnNoDialogThatOpensAndTheOfferOpens
             moved = focus->focusedName() != "btn_lingqu";
         }
     EXPECT_TRUE(moved);
+}
+
+TEST_F(DesktopFocusTest, TheSettingsOpenFromTheMenuAndThePausePanelByKeysMouseAndController) {
+    launch();
+    DesktopSettings settings(tmp_ / "config/vantorel/desktop.json");
+    int effects = -1;
+    bool keep = true;
+    SettingsPanel::Effects applied;
+    applied.keepProportions = [&keep](bool k) { keep = k; };
+    applied.rebindKey = [this](eng::KeyCode from, eng::KeyCode to) { fingers.rebindKey(from, to); };
+    applied.effectsVolume = [&effects](int percent) { effects = percent; };
+    SettingsPanel panel(settings, applied);
+    focus->setSettingsPanel(&panel, [&settings] { return settings.key(KeyAction::Pause); });
+    press(eng::KeyCode::Back);  // the launch gift
+
+    // From the menu by the keyboard: the effects volume down a step, the picture stretched and
+    // J for shooting.
+    ASSERT_TRUE(walkTo("btn_desk_settings"));
+    press(eng::KeyCode::Enter);
+    ASSERT_TRUE(focus->isSettingsShown());
+    EXPECT_EQ(focus->focusedName(), "btn_settings_music_up");
+    ASSERT_TRUE(walkTo("btn_settings_effects_down"));
+    press(eng::KeyCode::Enter);
+    EXPECT_EQ(settings.effectsVolume(), 90);
+    EXPECT_EQ(effects, 90);
+    ASSERT_TRUE(walkTo("btn_settings_fill"));
+    press(eng::KeyCode::Enter);
+    EXPECT_EQ(settings.pictureFill(), PictureFill::Stretch);
+    EXPECT_FALSE(keep);
+    ASSERT_TRUE(walkTo("btn_settings_key_shoot"));
+    press(eng::KeyCode::Enter);
+    EXPECT_TRUE(panel.isCapturing());
+    press(eng::KeyCode::J);
+    EXPECT_FALSE(panel.isCapturing());
+    EXPECT_EQ(settings.key(KeyAction::Shoot), eng::KeyCode::J);
+    EXPECT_EQ(DesktopSettings(tmp_ / "config/vantorel/desktop.json").effectsVolume(), 90)
+        << "stored at once";
+    press(eng::KeyCode::Back);
+    EXPECT_FALSE(focus->isSettingsShown());
+    EXPECT_EQ(layers(), (std::vector<std::string>{"MainLayer"})) << "no touch reached the game";
+
+    // The mouse, then the controller.
+    EXPECT_TRUE(fingers.pointerPressed(centre("btn_desk_settings")));
+    EXPECT_TRUE(focus->isSettingsShown());
+    EXPECT_EQ(input().getTouchCount(), 0u);
+    EXPECT_TRUE(fingers.pointerPressed(centre(SettingsPanel::kDone)));
+    settle();
+    EXPECT_FALSE(focus->isSettingsShown());
+    ASSERT_TRUE(walkTo("btn_desk_settings"));
+    fingers.padButtonChanged(eng::PadButton::A, true, input());
+    fingers.padButtonChanged(eng::PadButton::A, false, input());
+    settle();
+    EXPECT_TRUE(focus->isSettingsShown());
+    fingers.padButtonChanged(eng::PadButton::B, true, input());
+    fingers.padButtonChanged(eng::PadButton::B, false, input());
+    settle();
+    EXPECT_FALSE(focus->isSettingsShown());
+
+    // From the pause panel: the match stays paused under the settings and after them.
+    ASSERT_TRUE(walkTo("btn_game_1"));
+    press(eng::KeyCode::Enter);
+    auto* battle = dynamic_cast<GameLayer*>(SceneManager::getInstance()->findLayer("GameLayer"));
+    ASSERT_NE(battle, nullptr);
+    battle->showProp(false);
+    press(eng::KeyCode::Back);
+    ASSERT_TRUE(battle->isPausePanelOpen());
+    ASSERT_TRUE(walkTo("btn_desk_settings"));
+    press(eng::KeyCode::Enter);
+    EXPECT_TRUE(focus->isSettingsShown());
+    press(eng::KeyCode::Back);
+    EXPECT_FALSE(focus->isSettingsShown());
+    EXPECT_TRUE(battle->isPausePanelOpen());
+    EXPECT_TRUE(battle->getIsPause());
+    EXPECT_EQ(focus->focusedName(), "btn_pause_continue");
+    press(eng::KeyCode::Enter);
+    EXPECT_FALSE(battle->getIsPause());
+    // J shoots now; Space no longer does.
+    EXPECT_FALSE(fingers.keyFromDevice(eng::KeyCode::Space, true, input()));
+    fingers.keyFromDevice(eng::KeyCode::Space, false, input());
+    EXPECT_EQ(input().getTouchCount(), 0u);
+    EXPECT_TRUE(fingers.keyFromDevice(eng::KeyCode::J, true, input()));
+    EXPECT_EQ(input().getTouchCount(), 1u);
+    fingers.keyFromDevice(eng::KeyCode::J, false, input());
 }
 
 }  // namespace
