@@ -3,6 +3,7 @@
 // overlay and fullscreen.
 #include "engine/backends/sdl/SdlDesktop.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -576,6 +577,68 @@ TEST_F(SdlDesktopTest, AScreenshotTheProfileCannotTakeGoesToTheCurrentFolder) {
     EXPECT_EQ(std::filesystem::path(d.lastScreenshotPath()).parent_path(),
               std::filesystem::path(tmp.path()));
     EXPECT_TRUE(std::filesystem::exists(d.lastScreenshotPath()));
+}
+
+TEST(SdlWindowFirstSizeTest, TheLargestWholeMultipleOfTheDesignThatFits) {
+    const Size design{960, 540};
+    const struct {
+        Size usable;
+        Size expected;
+    } cases[] = {
+        {{1280, 720}, {960, 540}},    {{1920, 1050}, {960, 540}},   {{1920, 1080}, {1920, 1080}},
+        {{2560, 1400}, {1920, 1080}}, {{3840, 2110}, {2880, 1620}}, {{800, 600}, {960, 540}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.usable.width << "x" << c.usable.height);
+        EXPECT_EQ(SdlWindowView::firstSize(design, c.usable), c.expected);
+    }
+}
+
+TEST_F(SdlDesktopTest, TheWindowOpensWhereItWasAndNeverSmallerThanTheMinimum) {
+    DesktopOptions options = quick();
+    options.window = WindowPlace{40, 30, 1100, 620};
+    SdlDesktop& d = start(options);
+    SDL_Window* sdlWindow = static_cast<SDL_Window*>(d.window()->nativeWindow());
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(sdlWindow, &w, &h);
+    EXPECT_EQ(w, 1100);
+    EXPECT_EQ(h, 620);
+    SDL_GetWindowMinimumSize(sdlWindow, &w, &h);
+    EXPECT_EQ(w, SdlWindowView::kMinimumWidth);
+    EXPECT_EQ(h, SdlWindowView::kMinimumHeight);
+    // Fullscreen and back: the place out of fullscreen is the one kept.
+    d.window()->setFullscreen(true);
+    EXPECT_EQ(d.window()->windowedPlace().width, 1100);
+    d.window()->setFullscreen(false);
+
+    desktop.reset();
+    Director::destroyInstance();
+    app = std::make_unique<TestApp>();
+    options = quick();
+    options.window = WindowPlace{0, 0, 200, 100};  // a hand-edited size below the minimum
+    SdlDesktop& small = start(options);
+    SDL_GetWindowSize(static_cast<SDL_Window*>(small.window()->nativeWindow()), &w, &h);
+    EXPECT_GE(w, SdlWindowView::kMinimumWidth);
+    EXPECT_GE(h, SdlWindowView::kMinimumHeight);
+}
+
+TEST_F(SdlDesktopTest, KeptProportionsLeaveBarsThatTheGameDoesNotDrawOn) {
+    SdlDesktop& d = start();
+    // Something of the game's reaching far past the design canvas.
+    RefPtr<ColorLayer> wide = ColorLayer::create(Color4B{200, 20, 20, 255}, 3000, 3000);
+    wide->setPosition(-1000, -1000);
+    Director::getInstance()->getRunningScene()->addChild(wide.get(), -10);
+    SDL_SetWindowSize(static_cast<SDL_Window*>(d.window()->nativeWindow()), 1200, 540);
+    d.window()->syncFrameSize();
+    d.setKeepProportions(true);
+    steps(2);
+    const Size frame = d.window()->getFrameSize();
+    ASSERT_GT(frame.width, 1000.0f) << "the window became wider than the design";
+    EXPECT_NE(windowPixel(10, 270).r, 200) << "a bar at the left, not the game";
+    d.setKeepProportions(false);
+    steps(2);
+    EXPECT_EQ(windowPixel(10, 270).b, kBackdrop.b) << "stretched, the design fills the window";
 }
 
 TEST_F(SdlDesktopTest, F11AndAltEnterSwitchFullscreenWithoutAnEnterKey) {
