@@ -135,7 +135,7 @@ class DesktopSettingsRun {
     DesktopSettingsRun() {
         eng::logMessage(
             eng::LogPriority::Debug, "desktop",
-            "settings %s: music %d effects %d fullscreen %s picture %s",
+            "settings from %s: music %d effects %d fullscreen %s picture %s",
             settings_.filePath().c_str(), settings_.musicVolume(), settings_.effectsVolume(),
             settings_.fullscreen() ? "on" : "off",
             settings_.pictureFill() == vantorel::PictureFill::Bars ? "bars" : "stretch");
@@ -146,9 +146,12 @@ class DesktopSettingsRun {
     void prepare(eng::DesktopOptions& desktopOptions, const vantorel::LaunchOptions& options) {
         if (!options.fullscreen)
             desktopOptions.fullscreen = settings_.fullscreen();
-        if (const auto place = settings_.window())
+        if (const auto place = settings_.window()) {
             desktopOptions.window =
                 eng::WindowPlace{place->x, place->y, place->width, place->height};
+            eng::logMessage(eng::LogPriority::Debug, "desktop", "window kept at %dx%d",
+                            place->width, place->height);
+        }
     }
     void attach(eng::SdlDesktop& desktop, vantorel::DesktopFocus& focus) {
         desktop_ = &desktop;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/platform/Device.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Widget.h"
@@ -117,7 +118,7 @@ void SettingsPanel::build() {
     });
 
     // The keys, in a column on the right.
-    addText(say("Keys", "按键"), {560.0f, kKeyTop + 34.0f}, 22.0f, false);
+    addText(say("Keys", "按键"), {520.0f, kKeyTop + 30.0f}, 22.0f, false);
     for (int i = 0; i < kKeyActionCount; ++i) {
         const KeyRow& row = kKeyRows[i];
         const float y = kKeyTop - kKeyStep * static_cast<float>(i);
@@ -139,6 +140,13 @@ void SettingsPanel::build() {
 void SettingsPanel::refreshTexts() {
     if (!music_)
         return;
+    // With --verbose, what the panel now holds, for a script that drives it.
+    eng::logMessage(eng::LogPriority::Debug, "desktop",
+                    "settings music %d effects %d fullscreen %s picture %s%s",
+                    settings_.musicVolume(), settings_.effectsVolume(),
+                    settings_.fullscreen() ? "on" : "off",
+                    settings_.pictureFill() == PictureFill::Bars ? "bars" : "stretch",
+                    capturing_ >= 0 ? " waiting for a key" : "");
     music_->setText(std::to_string(settings_.musicVolume()) + " %");
     effectsVolume_->setText(std::to_string(settings_.effectsVolume()) + " %");
     fullscreen_->setText(settings_.fullscreen() ? say("On", "开") : say("Off", "关"));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/backends/sdl/SdlKeys.h"
+#include "engine/platform/Log.h"
 
 namespace eng {
 
@@ -154,8 +155,11 @@ void SdlDesktop::Impl::key(const SDL_KeyboardEvent& event, bool down) {
     const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
     // The desktop's own keys are not the game's: neither press nor release reaches it.
     if (scancode == SDL_SCANCODE_F11 || (alt && enter)) {
-        if (down && window)
+        if (down && window) {
             window->toggleFullscreen();
+            logMessage(LogPriority::Debug, "desktop", "fullscreen %s",
+                       window->isFullscreen() ? "on" : "off");
+        }
         return;
     }
     if (scancode == SDL_SCANCODE_F3) {
