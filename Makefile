@@ -67,9 +67,14 @@ run: build
 		build/$(PRESET)/vantorel --autoplay --matches 1 $(ARGS); \
 	fi
 
-# The game, its content, desktop entry, icons, metainfo and man page under PREFIX.
-install: build
-	@cmake --install build/$(PRESET) --prefix $(PREFIX)
+# The game, its content, desktop entry, icons, metainfo and man page under PREFIX, stripped.
+# Only what building and running the game needs is installed first, and only the program and
+# its content are built (in build/package: no tests, benchmarks or phone library).
+install:
+	@tools/install-deps.sh --runtime
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package -j $(JOBS)
+	@cmake --install build/package --prefix $(PREFIX) --strip
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -45,6 +45,12 @@ foreach(library vantorel_engine vantorel_engine_sdl vantorel_game)
     PRIVATE $<FILTER:$<TARGET_PROPERTY:${library},LINK_LIBRARIES>,EXCLUDE,^vantorel_>)
 endforeach()
 target_link_libraries(vantorel_shared PRIVATE vantorel_warnings)
+# A phone draws with OpenGL ES 2 on the surface the host made current.
+if(TARGET vantorel_engine_gles)
+  target_sources(vantorel_shared PRIVATE ${GLES_BACKEND_SOURCES})
+  target_link_libraries(vantorel_shared PRIVATE PkgConfig::GLES PkgConfig::EGL)
+  target_compile_definitions(vantorel_shared PRIVATE VANTOREL_WITH_GLES=1)
+endif()
 # A host that loads the library at run time must find every symbol in it now.
 target_link_options(vantorel_shared PRIVATE LINKER:--no-undefined)
 add_dependencies(vantorel_shared content)
@@ -80,8 +86,9 @@ add_jar(vantorel_jvm_driver
 get_target_property(JVM_DRIVER_JAR vantorel_jvm_driver JAR_FILE)
 
 # Host activities that all carry the one class name the library looks for: one that records
-# its calls, one whose methods throw, one with only the exit dialog's, one with neither.
-foreach(host recording throwing exit-dialog-only bare)
+# its calls, one whose methods throw, one with only the exit dialog's, one with neither, and one
+# that calls back into the game from inside the game's call.
+foreach(host recording throwing exit-dialog-only bare reentrant)
   add_jar(vantorel_jvm_host_${host}
           SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/jvm/hosts/${host}/org/vantorel/VantorelActivity.java
           INCLUDE_JARS vantorel_jvm_driver
@@ -90,7 +97,8 @@ foreach(host recording throwing exit-dialog-only bare)
 endforeach()
 add_custom_target(jvm_host_tests ALL
   DEPENDS vantorel_shared vantorel_hostprobe vantorel_jvm_driver vantorel_jvm_host_recording
-          vantorel_jvm_host_throwing vantorel_jvm_host_exit-dialog-only vantorel_jvm_host_bare)
+          vantorel_jvm_host_throwing vantorel_jvm_host_exit-dialog-only vantorel_jvm_host_bare
+          vantorel_jvm_host_reentrant)
 
 # scenario, then the classpath; "none" runs without any host class.
 set(JVM_HOST_SCENARIOS
@@ -100,7 +108,9 @@ set(JVM_HOST_SCENARIOS
     "exit-dialog-only|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_exit-dialog-only}"
     "bare|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_bare}"
     "none|${JVM_DRIVER_JAR}"
-    "leak-control|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_recording}")
+    "leak-control|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_recording}"
+    "misbehaving|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_recording}"
+    "reentrant|${JVM_DRIVER_JAR}:${JVM_HOST_JAR_reentrant}")
 foreach(entry ${JVM_HOST_SCENARIOS})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 scenario)

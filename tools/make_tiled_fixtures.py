@@ -180,7 +180,108 @@ def maps():
     body += csv_layer(1, "ground", 4, 3, [1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4])
     body += csv_layer(2, "pictures", 4, 3, [0, 9, 0, 14, 0, 0, 12, 0, 9 | H, 14 | D, 0, 12 | D | H])
     out["collection.tmx"] = map_text(4, 3, body)
+
+    # Layers of their own size: Tiled counts every layer's rows from the map's top edge, and
+    # cuts off what lies beyond the map.
+    body = tileset(1, SQUARE)
+    body += csv_layer(1, "ground", 5, 3, [1, 2, 3, 4, 5] * 3)
+    body += csv_layer(2, "small", 4, 2, [6, 7, 0, 8, 0, 5, 6, 0])
+    big = [0] * 35
+    big[0], big[6], big[8], big[16], big[28], big[34] = 2, 3, 4, 7, 8, 1
+    body += csv_layer(3, "big", 7, 5, big, 'opacity="0.5"')
+    out["layer-sizes.tmx"] = map_text(5, 3, body)
+
+    # Tints over soft edges: a tint on a group and on its layer, each with an opacity, and a
+    # tint with alpha of its own.
+    soft = tsx_image("soft", 16, 16, 4, 4, "soft.png", 64, 16)
+    body = tileset(1, SQUARE) + tileset(9, soft)
+    body += csv_layer(1, "ground", 4, 3, [1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4])
+    body += '<group id="5" name="tinted" opacity="0.7" tintcolor="#c0ffc0">\n'
+    body += csv_layer(2, "soft", 4, 3, [9, 10, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0],
+                      'opacity="0.6" tintcolor="#ff8040"')
+    body += '</group>\n'
+    body += csv_layer(3, "alpha", 4, 3, [0, 0, 0, 0, 12, 11, 10, 9, 0, 0, 0, 0],
+                      'tintcolor="#80ff8040"')
+    body += csv_layer(4, "plain", 4, 3, [0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 11, 12],
+                      'tintcolor="#40c0ff"')
+    out["soft-tint.tmx"] = map_text(4, 3, body)
+
+    # Objects, each in a group of its own so that Tiled's picture of that group shows where
+    # Tiled puts it: a rectangle, tile objects (y is their bottom edge), rotated ones, every
+    # shape, a hidden object and a hidden group.
+    def group(gid, name, objects, extra=""):
+        return f'<objectgroup id="{gid}" name="{name}" {extra}>{objects}</objectgroup>\n'
+    body = tileset(1, SQUARE)
+    body += csv_layer(1, "ground", 10, 8, [0] * 80)
+    body += group(2, "rectangle", '<object id="1" x="16" y="16" width="24" height="16"/>')
+    body += group(3, "tile", '<object id="2" gid="3" x="48" y="32" width="16" height="16"/>')
+    body += group(4, "tile-large", '<object id="3" gid="6" x="80" y="48" width="32" height="24"/>')
+    body += group(5, "rotated", '<object id="4" x="112" y="16" width="32" height="8" rotation="30"/>')
+    body += group(6, "rotated-tile",
+                  '<object id="5" gid="2" x="16" y="96" width="16" height="16" rotation="90"/>')
+    body += group(7, "ellipse", '<object id="6" x="48" y="64" width="24" height="16"><ellipse/></object>')
+    body += group(8, "polygon", '<object id="7" x="96" y="80"><polygon points="0,0 24,8 8,32 -8,16"/></object>')
+    body += group(9, "polyline", '<object id="8" x="128" y="72"><polyline points="0,0 16,24 24,4"/></object>')
+    body += group(10, "point", '<object id="9" x="64" y="112"><point/></object>')
+    body += group(11, "hidden-object",
+                  '<object id="10" x="120" y="104" width="16" height="16" visible="0"/>')
+    body += group(12, "hidden-group", '<object id="11" x="136" y="104" width="16" height="16"/>',
+                  'visible="0"')
+    out["objects.tmx"] = map_text(10, 8, body)
+
+    # Objects made from templates: a tile object whose tileset the template names, a rectangle
+    # with a size of its own, and one that gives only a width (the editor keeps the template's
+    # size then).
+    body = tileset(1, SQUARE)
+    body += csv_layer(1, "ground", 8, 6, [0] * 48)
+    body += group(2, "template-tile", '<object id="1" template="rock.tx" x="16" y="48"/>')
+    body += group(3, "template-box", '<object id="2" template="box.tx" x="48" y="16" width="40" height="24"/>')
+    body += group(4, "template-width", '<object id="3" template="box.tx" x="16" y="64" width="8"/>')
+    out["template.tmx"] = map_text(8, 6, body)
+
+    # A battlefield whose obstacle group holds a template object, a tile object, a hidden
+    # object and a polygon, on the game's own tiles (the test puts the content's zhangai.png
+    # beside it).
+    body = ('<tileset firstgid="1" name="zhangai" tilewidth="72" tileheight="72" tilecount="5" '
+            'columns="5"><image source="zhangai.png" width="360" height="72"/></tileset>\n')
+    body += csv_layer(1, "obstacles", 39, 39, [0] * (39 * 39))
+    body += group(2, "zhangai",
+                  '<object id="1" template="wall.tx" x="720" y="432"/>'
+                  '<object id="2" gid="2" x="1440" y="1080" width="72" height="72"/>'
+                  '<object id="3" x="2016" y="576" width="144" height="144" visible="0"/>'
+                  '<object id="4" name="pond" x="1800" y="1800">'
+                  '<polygon points="0,0 216,0 144,144"/></object>')
+    out[os.path.join("battle", "map.tmx")] = map_text(39, 39, body, tile=72)
     return out
+
+
+TEMPLATES = {
+    "rock.tx": '<tileset firstgid="1" source="square.tsx"/>\n'
+               ' <object name="rock" type="stone" gid="3" width="16" height="16">\n'
+               '  <properties>\n   <property name="hard" type="bool" value="true"/>\n'
+               '  </properties>\n </object>\n',
+    "box.tx": '<object name="box" width="32" height="16"/>\n',
+    os.path.join("battle", "wall.tx"): '<object name="wall" type="stone" width="216" height="72"/>\n',
+}
+
+
+def templates(env):
+    """The .tx files, as Tiled writes them (it has no command that re-saves a template), and
+    the .tsx the tile template names, re-saved by Tiled."""
+    source = os.path.join(OUT, "square.tsx.plain")
+    with open(source, "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n' +
+                SQUARE.replace(' firstgid="{first}"', ""))
+    path = os.path.join(OUT, "square.tsx")
+    result = subprocess.run(["tiled", "--export-tileset", "tsx", source, path], env=env,
+                            capture_output=True, text=True)
+    os.remove(source)
+    if result.returncode != 0:
+        sys.exit(f"tiled could not re-save square.tsx: {result.stderr.strip()}")
+    for name, body in TEMPLATES.items():
+        with open(os.path.join(OUT, name), "w") as f:
+            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<template>\n ' + body +
+                    '</template>\n')
 
 
 def pictures():
@@ -194,15 +295,21 @@ def pictures():
               lambda x, y: tile_pixel(6, x, y, 16, 16))
     write_png(os.path.join(OUT, "picture-b.png"), 24, 32,
               lambda x, y: tile_pixel(7, x, y, 24, 32))
+    # Soft edges: alpha rising from 0 at the left of each tile to 255 at its right.
+    shades = [(255, 255, 255), (200, 60, 40), (60, 160, 70), (50, 90, 200)]
+    write_png(os.path.join(OUT, "soft.png"), 64, 16,
+              lambda x, y: tuple(int(c * (y + 4) / 20) for c in shades[x // 16]) +
+              ((x % 16) * 17,))
     write_png(os.path.join(OUT, "picture-c.png"), 16, 16,
               lambda x, y: tile_pixel(1, x, y, 16, 16, background=(255, 0, 255, 255)))
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(os.path.join(OUT, "battle"), exist_ok=True)
     pictures()
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     env.setdefault("XDG_RUNTIME_DIR", tempfile.mkdtemp())
+    templates(env)
     for name, text in maps().items():
         path = os.path.join(OUT, name)
         source = path + ".plain"

@@ -135,6 +135,8 @@ Canvas flameJavelin() {
     return c;
 }
 
+}  // namespace
+
 // A prop's icon: a coloured badge with a symbol of what the prop's row says it does.
 Canvas propIcon(const vantorel::PropRow& prop) {
     constexpr int kSize = 96;
@@ -213,8 +215,6 @@ Canvas propIcon(const vantorel::PropRow& prop) {
     }
     return c;
 }
-
-}  // namespace
 
 void writeBattlePictures(Output& out) {
     out.png("map/fangkuai.png", groundTile());

@@ -6,6 +6,7 @@
 #include "Shapes.h"
 #include "UiKit.h"
 #include "UiScreens.h"
+#include "tables/PropNameTable.h"
 
 namespace gen::ui {
 
@@ -157,6 +158,18 @@ Canvas propPanel() {
     return c;
 }
 
+// The dealt prop's name under its reel: a dark plate with a gold rim that sits over the
+// frame's bottom edge, below the window the icons spin in.
+Canvas propNamePlate(const vantorel::PropNameRow& row, Lang lang) {
+    Canvas c(132, 28);
+    Shape plate = capsule(3, 2, 126, 23);
+    c.shadow(plate, 0, 2, 0.4f);
+    c.fill(grow(plate, 1.5f), darken(kGold, 0.45f));
+    c.fill(plate, linearGradient({0, 2}, kPanelTop, {0, 25}, kInk));
+    drawText(c, lang == Lang::En ? row.nameEn : row.nameZh, {66, 13.5f}, 114, panelText(17));
+    return c;
+}
+
 // Room above the body for the title ribbon "yxsousuo.png" (it straddles the top edge).
 Canvas pausePanel() {
     Canvas c(440, 380);
@@ -290,6 +303,9 @@ void writeBattleHud(Output& out) {
     writeWorded(out, "prop_title.png", [](Lang l) {
         return titleRibbon(340, 76, Words{"Pick a Power-up", "选择一个道具"}.in(l), kGold);
     });
+    for (const vantorel::PropNameRow& row : vantorel::kPropNames)
+        writeWorded(out, "propName_" + std::to_string(row.id) + ".png",
+                    [&row](Lang l) { return propNamePlate(row, l); });
 }
 
 }  // namespace gen::ui

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "BattlePictures.h"
 #include "Shapes.h"
 #include "UiKit.h"
 #include "UiScreens.h"
+#include "tables/PropNameTable.h"
 
 namespace gen::ui {
 
@@ -264,54 +266,44 @@ void iconJoystick(Canvas& c, Point p, float s) {
     glossy(c, circle({p.x + s * 0.1f, p.y - s * 0.08f}, s * 0.2f), hex(0xFFB300), s * 0.04f);
 }
 
-// How to play, in one picture: the joystick moves, the bow button shoots, gems level you up.
+// How to play, in one picture: gems level you up, and every level offers three of the 14
+// props, each listed with its icon, its name and what it does.
 Canvas howToPlay(Lang lang) {
-    Canvas c(560, 240);
-    Shape screen = roundedRect(6, 6, 548, 228, 18);
-    c.fill(grow(screen, 3), kInk);
-    c.fill(screen, linearGradient({0, 6}, hex(0x84CF76), {0, 234}, hex(0x64B35A)));
-    // The battlefield's cell lines, at a smaller scale.
-    for (float x = 42; x < 554; x += 48)
-        c.fill(intersect(rect(x, 6, 1.2f, 228), screen), hex(0x5FA856, 0.5f));
-    for (float y = 30; y < 234; y += 48)
-        c.fill(intersect(rect(6, y, 548, 1.2f), screen), hex(0x5FA856, 0.5f));
-    // Gems to eat and a few hearts.
-    const Point gems[] = {{200, 60}, {236, 40}, {330, 186}, {372, 60}, {160, 150}, {268, 200}};
-    for (const Point& g : gems)
-        glossy(c, diamond(g, 6, 8), hex(0x29B6F6), 1.2f);
-    glossy(c, heart({300, 44}, 14), kHeartRed, 1.2f);
-    // The player's archer shooting at a rival.
-    drawArcher(c, 214, 78, 86, 96, 1);
-    for (float dy : {-10.0f, 0.0f, 10.0f}) {
-        Point a{318, 124 + dy}, b{372, 120 + dy * 1.6f};
-        c.fill(line(a, b, 3), hex(0x8B5A2B));
-        c.fill(polygon({{b.x + 8, b.y}, {b.x - 2, b.y - 5}, {b.x - 2, b.y + 5}}), hex(0xDDE5EE));
+    constexpr int kRows = 7;
+    constexpr float kColumnWidth = 272, kRowHeight = 28, kFirstRow = 44, kIcon = 26;
+    Canvas c(560, 250);
+    Shape card = roundedRect(5, 5, 550, 240, 16);
+    c.fill(grow(card, 3), kInk);
+    c.fill(card, linearGradient({0, 5}, hex(0x2C5499), {0, 245}, hex(0x16305F)));
+    const Words header{"Eat gems to level up: each level offers three of these props",
+                       "吃宝石升级：每升一级，从这些道具中选一个"};
+    TextStyle headerStyle = panelText(17);
+    headerStyle.top = hex(0xFFF3B0);
+    headerStyle.bottom = kGold;
+    drawText(c, header.in(lang), {280, 20}, 530, headerStyle);
+
+    TextStyle nameStyle = panelText(14);
+    nameStyle.align = Align::Left;
+    nameStyle.top = hex(0xFFF3B0);
+    nameStyle.bottom = kGold;
+    nameStyle.outlineWidth = 2.0f;
+    TextStyle lineStyle = panelText(12);
+    lineStyle.align = Align::Left;
+    lineStyle.outlineWidth = 1.5f;
+    lineStyle.shadowAlpha = 0.0f;
+    for (const vantorel::PropNameRow& row : vantorel::kPropNames) {
+        const float x = 16 + kColumnWidth * static_cast<float>(row.id / kRows);
+        const float y = kFirstRow + kRowHeight * static_cast<float>(row.id % kRows);
+        c.drawScaled(propIcon(vantorel::kProps[static_cast<std::size_t>(row.id)]), x, y - kIcon / 2,
+                     kIcon, kIcon);
+        const bool en = lang == Lang::En;
+        drawText(c, en ? row.nameEn : row.nameZh, {x + kIcon + 6, y - 6}, 226, nameStyle);
+        drawText(c, en ? row.lineEn : row.lineZh, {x + kIcon + 6, y + 7}, 226, lineStyle);
     }
-    drawArcher(c, 388, 84, 72, 82, 3);
-    // The controls, as on the battle screen, with the finger on each.
-    Point stick{74, 170};
-    c.fill(circle(stick, 44), Rgba{0, 0, 0, 0.18f});
-    c.fill(ring(stick, 44, 40), Rgba{1, 1, 1, 0.6f});
-    glossy(c, circle({stick.x + 16, stick.y - 10}, 18), hex(0xFFB300), 1.5f);
-    Point fire{488, 170};
-    candy(c, circle(fire, 36), hex(0xFF6A3D), 4);
-    iconBowArrow(c, {fire.x + 2, fire.y}, 46);
-    for (Point f : {Point{stick.x + 26, stick.y + 8}, Point{fire.x + 18, fire.y + 18}}) {
-        Shape finger = rotate(capsule(f.x - 8, f.y - 6, 16, 40), f, -25.0f);
-        outlined(c, finger, hex(0xFFD9B5), kInk, 2);
-        c.fill(rotate(roundedRect(f.x - 5, f.y - 3, 10, 10, 4), f, -25.0f), hex(0xFFF1E2));
-    }
-    // Labels.
-    TextStyle label = panelText(24);
-    Words move{"Move", "移动"}, shoot{"Shoot", "射击"}, level{"Eat gems to level up", "吃宝石升级"};
-    drawText(c, move.in(lang), {74, 108}, 130, label);
-    drawText(c, shoot.in(lang), {488, 108}, 130, label);
-    TextStyle small = panelText(20);
-    drawText(c, level.in(lang), {286, 28}, 260, small);
     // Without a touch screen: the menus from the keyboard or a controller.
     Words menus{"Menus: arrows + Enter, Esc closes, Ctrl+Q quits",
                 "菜单：方向键 + 回车，Esc 关闭，Ctrl+Q 退出"};
-    drawText(c, menus.in(lang), {286, 218}, 290, panelText(15));
+    drawText(c, menus.in(lang), {280, 236}, 300, panelText(12));
     return c;
 }
 

@@ -27,12 +27,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "       %s --contact-sheet <content-folder> <out.png>\n", argv[0]);
         return 2;
     }
-    // Sounds first: they need an outside tool, so a missing one stops the run before the long
-    // drawing work.
+    // The short sounds first: they need an outside tool, so a missing one stops the run before
+    // the long drawing work.
     gen::Output sounds(argv[1]);
     gen::writeSounds(sounds);
-    // The drawing, longest parts first so the last to finish is a short one.
+    // The music and the drawing, longest parts first so the last to finish is a short one.
     std::vector<gen::Job> jobs = {
+        {"music", gen::writeMusic},
         {"menu pictures", gen::ui::writeMenuPictures},
         {"shop pictures", gen::ui::writeShopPictures},
         {"battle HUD", gen::ui::writeBattleHud},

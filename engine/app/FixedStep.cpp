@@ -6,8 +6,11 @@
 namespace eng {
 
 int FixedStepClock::advance(double seconds) {
+    // A host may report any number (a clock jump, a bad conversion): past a minute it is a
+    // stall like any other, and a bound keeps the step count far inside an integer.
+    constexpr double kLongestFrame = 60.0;
     if (seconds > 0.0 && std::isfinite(seconds))
-        pending_ += seconds;
+        pending_ += std::min(seconds, kLongestFrame);
     // A hair of tolerance: 144 frames of 1/144 s are exactly 60 steps, not 59 and a rounding
     // error.
     constexpr double kTolerance = 1e-6;

@@ -51,7 +51,7 @@ Texture::~Texture() {
         releaseHandle_(backendHandle_);
 }
 
-void Texture::setBackendHandle(void* handle, std::function<void(void*)> release) {
+void Texture::setBackendHandle(BackendHandle* handle, std::function<void(BackendHandle*)> release) {
     if (backendHandle_ && releaseHandle_)
         releaseHandle_(backendHandle_);
     backendHandle_ = handle;

@@ -11,6 +11,12 @@
 
 namespace eng {
 
+// What a drawing backend keeps on a texture begins with this, so that a backend can tell its
+// own upload from another's (a test may draw the same scene with two renderers).
+struct BackendHandle {
+    const void* owner = nullptr;
+};
+
 // Pixels that sprites draw from. The pixels stay on the CPU side; a drawing backend uploads
 // them once and keeps its handle here, released with the texture.
 //
@@ -37,8 +43,8 @@ class Texture : public Ref {
     const std::string& getPath() const { return path_; }
 
     // For drawing backends only.
-    void* getBackendHandle() const { return backendHandle_; }
-    void setBackendHandle(void* handle, std::function<void(void*)> release);
+    BackendHandle* getBackendHandle() const { return backendHandle_; }
+    void setBackendHandle(BackendHandle* handle, std::function<void(BackendHandle*)> release);
 
   private:
     Texture(Image image, std::string path) : image_(std::move(image)), path_(std::move(path)) {}
@@ -48,8 +54,8 @@ class Texture : public Ref {
     Image image_;                        // its pixels are empty until decoded
     std::vector<std::uint8_t> encoded_;  // kept until decoded
     std::string path_;
-    void* backendHandle_ = nullptr;
-    std::function<void(void*)> releaseHandle_;
+    BackendHandle* backendHandle_ = nullptr;
+    std::function<void(BackendHandle*)> releaseHandle_;
 };
 
 }  // namespace eng

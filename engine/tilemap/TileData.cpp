@@ -31,31 +31,33 @@ constexpr std::array<std::int8_t, 256> kBase64Digits = [] {
     return digits;
 }();
 
+// As the editor reads CSV: numbers separated by commas, with space around them, exactly as many
+// as the layer has cells. One comma may follow the last number only as the text's very last
+// character; Tiled refuses a map where anything, even a line break, comes after such a comma.
 bool decodeCsv(std::string_view text, std::size_t expectedTiles, std::vector<std::uint32_t>& gids,
                std::string& error) {
-    text = trim(text);
-    if (text.empty())
+    if (trim(text).empty())
         return true;
     std::size_t start = 0;
     for (;;) {
         std::size_t comma = text.find(',', start);
-        std::string_view field =
-            trim(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
-        // Some writers end the last row with a comma as well.
-        if (field.empty() && comma == std::string_view::npos && !gids.empty())
+        const std::string_view raw =
+            text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+        if (raw.empty() && comma == std::string_view::npos && !gids.empty())
             return true;
-        std::uint32_t gid = 0;
-        auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), gid);
-        if (ec != std::errc() || end != field.data() + field.size()) {
-            error = "CSV tile " + std::to_string(gids.size() + 1) + " is not a tile number (\"" +
-                    std::string(field.substr(0, 16)) + "\")";
-            return false;
-        }
         if (gids.size() == expectedTiles) {
             // Counted here rather than after the whole list, so the list's length never
             // costs more than the layer's cells.
             error = "CSV tile data has more than the layer's " + std::to_string(expectedTiles) +
                     " tiles";
+            return false;
+        }
+        const std::string_view field = trim(raw);
+        std::uint32_t gid = 0;
+        auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), gid);
+        if (ec != std::errc() || end != field.data() + field.size()) {
+            error = "CSV tile " + std::to_string(gids.size() + 1) + " is not a tile number (\"" +
+                    std::string(field.substr(0, 16)) + "\")";
             return false;
         }
         gids.push_back(gid);

@@ -26,7 +26,7 @@ int tilesetIndexOf(std::span<const Tileset> tilesets, std::uint32_t gid) {
 }  // namespace
 
 RefPtr<TileLayer> TileLayer::create(const TileLayerInfo& info, std::span<const Tileset> tilesets,
-                                    Size mapTileSize, RenderOrder order,
+                                    Size mapTileSize, int mapRows, RenderOrder order,
                                     const std::string& tmxName) {
     RefPtr<TileLayer> layer = createWith(RefPtr<TileLayer>(new TileLayer()));
     if (!layer)
@@ -34,12 +34,14 @@ RefPtr<TileLayer> TileLayer::create(const TileLayerInfo& info, std::span<const T
     layer->setName(info.name);
     layer->width_ = info.width;
     layer->height_ = info.height;
+    layer->mapRows_ = mapRows;
     layer->gids_ = info.gids;
     layer->setVisible(info.visible);
     // A tint's alpha fades the layer as its opacity does.
     layer->setOpacity(
         static_cast<std::uint8_t>(std::lround(info.opacity * static_cast<float>(info.tint.a))));
-    layer->setColor({info.tint.r, info.tint.g, info.tint.b});
+    // The tint's colour is already in the tilesets' pictures (see TileTint.h).
+    layer->tint_ = {info.tint.r, info.tint.g, info.tint.b};
     // The file's offset points down; ours up.
     layer->setPosition(info.offsetX, -info.offsetY);
     layer->setContentSize({static_cast<float>(info.width) * mapTileSize.width,
@@ -194,7 +196,7 @@ void TileLayer::addQuad(std::size_t cell, const Tileset& tileset, Size mapTileSi
     TexturedQuad quad;
     quad.source = look.source;
     quad.area = Rect(column * mapTileSize.width + static_cast<float>(tileset.offsetX),
-                     static_cast<float>(height_ - 1 - row) * mapTileSize.height -
+                     static_cast<float>(mapRows_ - 1 - row) * mapTileSize.height -
                          static_cast<float>(tileset.offsetY),
                      look.source.size.width, look.source.size.height);
     // After the diagonal flip, the others mirror the tile inside its own area: a negative

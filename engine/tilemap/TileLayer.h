@@ -16,10 +16,11 @@ namespace eng {
 // layer has moved or changed colour, and never allocates.
 //
 // Column 0, row 0 is the top-left tile, as in the file; the layer is drawn y-up, so row 0 sits
-// at the top of the content. A tile taller or wider than the map's grid keeps its lower-left
-// corner on its cell's lower-left corner, moved by its tileset's <tileoffset>. Flips are drawn
-// as the editor combines them: the diagonal flip first (a quarter turn with a mirror), then the
-// horizontal and vertical ones.
+// at the top of the map, also when the layer has fewer or more rows than the map (Tiled counts
+// every layer's rows from the map's top edge). A tile taller or wider than the map's grid keeps its
+// lower-left corner on its cell's lower-left corner, moved by its tileset's <tileoffset>. Flips are
+// drawn as the editor combines them: the diagonal flip first (a quarter turn with a mirror), then
+// the horizontal and vertical ones.
 //
 // Where no tile can reach past its cell the quads are grouped by tileset, one drawing call
 // each; where some can (tall tiles, offsets, image collections) every cell is drawn in the
@@ -29,10 +30,14 @@ class TileLayer : public Node {
   public:
     // `tilesets` must be sorted by firstGid and have their textures. Gids that no tileset holds
     // are reported against `tmxName` and left empty.
+    // `mapRows` is the map's height in tiles. A tinted layer gets its tilesets with tinted
+    // pictures (TintedTilesets); the node's own colour stays white.
     static RefPtr<TileLayer> create(const TileLayerInfo& info, std::span<const Tileset> tilesets,
-                                    Size mapTileSize, RenderOrder order,
+                                    Size mapTileSize, int mapRows, RenderOrder order,
                                     const std::string& tmxName);
 
+    // The layer's tintcolor (with its groups'), without alpha; white when it has none.
+    Color3B getTint() const { return tint_; }
     int getLayerWidth() const { return width_; }  // tiles
     int getLayerHeight() const { return height_; }
     // The tile's gid without its flip bits; 0 for an empty cell or one outside the layer.
@@ -63,6 +68,8 @@ class TileLayer : public Node {
 
     int width_ = 0;
     int height_ = 0;
+    int mapRows_ = 0;
+    Color3B tint_;
     std::vector<std::uint32_t> gids_;  // as in the file, flip bits included
     std::vector<TexturedQuad> quads_;
     std::vector<Batch> batches_;

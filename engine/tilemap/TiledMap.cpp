@@ -6,6 +6,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "engine/tilemap/TileTint.h"
 #include "engine/tilemap/TmxParser.h"
 
 namespace eng {
@@ -149,9 +150,13 @@ bool TiledMap::load(const std::string& tmxName) {
     tileSize_ = Size(static_cast<float>(info.tileWidth), static_cast<float>(info.tileHeight));
     setContentSize({mapSize_.width * tileSize_.width, mapSize_.height * tileSize_.height});
     int z = 0;
-    for (const TileLayerInfo& layerInfo : info.layers)
-        addChild(TileLayer::create(layerInfo, info.tilesets, tileSize_, info.renderOrder, tmxName),
+    TintedTilesets tinted(info.tilesets);
+    for (const TileLayerInfo& layerInfo : info.layers) {
+        const Color3B tint{layerInfo.tint.r, layerInfo.tint.g, layerInfo.tint.b};
+        addChild(TileLayer::create(layerInfo, tinted.forLayer(tint, layerInfo.gids), tileSize_,
+                                   info.height, info.renderOrder, tmxName),
                  z++);
+    }
     objectGroups_ = std::move(info.objectGroups);
     return true;
 }

@@ -63,6 +63,7 @@ struct Tileset {
     int tileCount = 0;
     std::string imageSource;  // as the file writes it, for messages
     std::string imagePath;    // resolved against the file that names it
+    std::string sourcePath;   // the .tsx file it was read from, resolved; empty when embedded
     RefPtr<Texture> texture;
     // The picture turned about its diagonal (x and y swapped), made only for tilesets that
     // diagonally flipped tiles use: such tiles are drawn from it.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "engine/content/ContentError.h"
 #include "engine/platform/FileUtils.h"
@@ -24,12 +26,14 @@ int lineOf(std::string_view text, std::ptrdiff_t offset) {
 }
 
 // Parses `xml` into `doc`; a parse error is reported with its line.
-bool loadXml(pugi::xml_document& doc, std::string_view xml, const std::string& file) {
+bool loadXml(pugi::xml_document& doc, std::string_view xml, const std::string& file,
+             const char* consequence = "") {
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (parsed)
         return true;
     reportContentError(file, "line " + std::to_string(lineOf(xml, parsed.offset)) +
-                                 ": XML does not parse (" + parsed.description() + ")");
+                                 ": XML does not parse (" + parsed.description() + ")" +
+                                 consequence);
     return false;
 }
 
@@ -56,6 +60,18 @@ bool readWhole(const pugi::xml_node& node, const char* name, int fallback, int l
     }
     out = static_cast<int>(value);
     return true;
+}
+
+// The same for an attribute the element must have: a tileset without a tile size would divide
+// by zero when its picture is cut up.
+bool readRequiredWhole(const pugi::xml_node& node, const char* name, int low, int high,
+                       const std::string& what, int& out, std::string& problem) {
+    if (!node.attribute(name)) {
+        problem = what + " has no " + name + " (a whole number from " + std::to_string(low) +
+                  " to " + std::to_string(high) + ")";
+        return false;
+    }
+    return readWhole(node, name, 0, low, high, what, out, problem);
 }
 
 // A number attribute that must be finite and at most `limit` either way; `fallback` when absent.
@@ -184,8 +200,8 @@ bool readTilesetElement(const pugi::xml_node& node, const std::string& file,
     const std::string what = "tileset " + inQuotes(out.name);
     std::string problem;
     const pugi::xml_node offset = node.child("tileoffset");
-    if (!readWhole(node, "tilewidth", 0, 1, MaxTileSize, what, out.tileWidth, problem) ||
-        !readWhole(node, "tileheight", 0, 1, MaxTileSize, what, out.tileHeight, problem) ||
+    if (!readRequiredWhole(node, "tilewidth", 1, MaxTileSize, what, out.tileWidth, problem) ||
+        !readRequiredWhole(node, "tileheight", 1, MaxTileSize, what, out.tileHeight, problem) ||
         !readWhole(node, "spacing", 0, 0, MaxTileGap, what, out.spacing, problem) ||
         !readWhole(node, "margin", 0, 0, MaxTileGap, what, out.margin, problem) ||
         !readWhole(node, "columns", 0, 0, MaxMapTiles * MaxTileSize, what, out.columns, problem) ||
@@ -247,8 +263,71 @@ bool readTileset(const pugi::xml_node& node, const std::string& tmxName, const s
         reportContentError(tsxName, "no <tileset> element");
         return false;
     }
+    out.sourcePath = tsxPath;
     return readTilesetElement(root, tsxName, tsxPath, out);
 }
+
+// The object templates (.tx files) a map's objects name, each read once.
+class Templates {
+  public:
+    Templates(const std::string& tmxName, const std::string& tmxPath)
+        : tmxName_(tmxName), tmxPath_(tmxPath) {}
+
+    const TmxTemplate* find(std::string_view source) {
+        for (const auto& entry : entries_)
+            if (entry->source == source)
+                return entry->usable ? &entry->loaded : nullptr;
+        entries_.push_back(std::make_unique<Entry>());
+        Entry& entry = *entries_.back();
+        entry.source = source;
+        entry.usable = load(entry);
+        return entry.usable ? &entry.loaded : nullptr;
+    }
+
+  private:
+    static constexpr const char* kLeftOut = "; the objects made from it are left out";
+
+    struct Entry {
+        std::string source;
+        pugi::xml_document doc;
+        TmxTemplate loaded;
+        bool usable = false;
+    };
+
+    bool load(Entry& entry) {
+        const std::string path = resolveNextTo(tmxPath_, entry.source);
+        const std::string name = tmxName_.substr(0, tmxName_.rfind('/') + 1) + entry.source;
+        if (path.empty()) {
+            reportContentError(tmxName_, "template file " + inQuotes(entry.source) +
+                                             " lies outside the content folder" + kLeftOut);
+            return false;
+        }
+        auto text = FileUtils::getInstance().getStringFromFile(path);
+        if (!text) {
+            reportContentError(tmxName_,
+                               "template file " + inQuotes(entry.source) + " not found" + kLeftOut);
+            return false;
+        }
+        if (!loadXml(entry.doc, *text, name, kLeftOut))
+            return false;
+        pugi::xml_node root = entry.doc.child("template");
+        entry.loaded.object = root.child("object");
+        if (!entry.loaded.object) {
+            reportContentError(name, std::string("no <template> with an <object>") + kLeftOut);
+            return false;
+        }
+        if (pugi::xml_node tileset = root.child("tileset")) {
+            entry.loaded.tilesetPath = resolveNextTo(path, tileset.attribute("source").value());
+            entry.loaded.firstGid = tileset.attribute("firstgid").as_uint(1);
+        }
+        return true;
+    }
+
+    const std::string& tmxName_;
+    const std::string& tmxPath_;
+    // Pointers into entries are handed out: each lives on its own.
+    std::vector<std::unique_ptr<Entry>> entries_;
+};
 
 // The gids of a <data> element in any of its forms; false (with `error`) when it can't be read.
 // No more than `expected` gids are ever made room for.
@@ -408,7 +487,8 @@ bool readMapHeader(const pugi::xml_node& map, const std::string& tmxName, TmxMap
 // their offset, opacity, visibility and tint go to the layers inside them, and their object
 // groups are read like any other. False when the map cannot be used.
 bool readLayers(const pugi::xml_node& parent, const std::string& tmxName,
-                const std::string& tmxPath, const GroupContext& context, TmxMapInfo& out) {
+                const std::string& tmxPath, const GroupContext& context, Templates& templates,
+                TmxMapInfo& out) {
     const double mapHeight = static_cast<double>(out.height) * out.tileHeight;
     for (pugi::xml_node node : parent.children()) {
         const char* element = node.name();
@@ -429,8 +509,17 @@ bool readLayers(const pugi::xml_node& parent, const std::string& tmxName,
                 reportContentError(tmxName, problem + "; group left out");
                 continue;
             }
-            out.objectGroups.push_back(
-                readObjectGroup(node, mapHeight, inner.offsetX, inner.offsetY, tmxName));
+            ObjectGroupContext objects;
+            objects.tmxName = tmxName;
+            objects.mapHeight = mapHeight;
+            objects.offsetX = inner.offsetX;
+            objects.offsetY = inner.offsetY;
+            objects.visible = inner.visible;
+            objects.tilesets = out.tilesets;
+            objects.templateOf = [&templates](std::string_view source) {
+                return templates.find(source);
+            };
+            out.objectGroups.push_back(readObjectGroup(node, objects));
         } else if (std::strcmp(element, "group") == 0) {
             GroupContext inner = context;
             ++inner.depth;
@@ -445,7 +534,7 @@ bool readLayers(const pugi::xml_node& parent, const std::string& tmxName,
                 reportContentError(tmxName, problem + "; group left out");
                 continue;
             }
-            if (!readLayers(node, tmxName, tmxPath, inner, out))
+            if (!readLayers(node, tmxName, tmxPath, inner, templates, out))
                 return false;
         } else if (std::strcmp(element, "imagelayer") == 0) {
             reportContentError(tmxName, "<imagelayer> " + name + " is not supported; left out");
@@ -470,7 +559,8 @@ bool parseTmx(std::string_view xml, const std::string& tmxName, const std::strin
     if (!readMapHeader(map, tmxName, out))
         return false;
 
-    if (!readLayers(map, tmxName, tmxPath, GroupContext(), out))
+    Templates templates(tmxName, tmxPath);
+    if (!readLayers(map, tmxName, tmxPath, GroupContext(), templates, out))
         return false;
     std::stable_sort(out.tilesets.begin(), out.tilesets.end(),
                      [](const Tileset& a, const Tileset& b) { return a.firstGid < b.firstGid; });

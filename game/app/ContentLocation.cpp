@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
 
@@ -43,8 +44,16 @@ ContentSearch findContent(const std::string& folder) {
         return search;
     }
     const fs::path program(folder);
-    for (const fs::path& candidate :
-         {program / "content", (program / ".." / "share" / "vantorel").lexically_normal()}) {
+    std::vector<fs::path> candidates = {program / "content",
+                                        (program / ".." / "share" / "vantorel").lexically_normal()};
+    // Distributions put games in a bin folder of their own, "games", with their data in
+    // share/games.
+    fs::path named = program.lexically_normal();
+    if (named.filename().empty())  // "…/games/"
+        named = named.parent_path();
+    if (named.filename() == "games")
+        candidates.push_back((program / ".." / "share" / "games" / "vantorel").lexically_normal());
+    for (const fs::path& candidate : candidates) {
         search.looked.push_back(candidate.string());
         if (holdsContent(candidate)) {
             search.found = candidate.string();

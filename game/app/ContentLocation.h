@@ -8,7 +8,9 @@ namespace vantorel {
 
 // Where the game's content is: $VANTOREL_CONTENT_DIR when it is set (a test or a modder may
 // point it anywhere), else "content" beside the program, else "../share/vantorel" from the
-// program's folder (an installed game). A folder counts when it holds the main menu's layout.
+// program's folder (an installed game), and for a program in a folder named "games" (where a
+// distribution puts games) then "../share/games/vantorel". A folder counts when it holds the
+// main menu's layout.
 struct ContentSearch {
     std::optional<std::string> found;
     std::vector<std::string> looked;  // every folder tried, in order

@@ -17,6 +17,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/ProgressBar.h"
+#include "platform/SoundManager.h"
 #include "platform/UIUtils.h"
 #include "tables/ArrowTypeTable.h"
 #include "tables/PropTable.h"
@@ -474,6 +475,8 @@ void ArcherSprite::createBullet() {
         registry->createBullet(getBulletPos(), direction, bulletType_, archerId_);
     };
     auto turned = [t](float offset) { return UIUtils::rotateDirection(t, offset); };
+    if (!isAI_)
+        SoundManager::getInstance().playEffect(SoundEffect::Shot);
 
     if (frontBulletNum_ == 1 || firesSingleArrow(bulletType_)) {
         fire(t);

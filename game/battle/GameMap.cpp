@@ -58,22 +58,69 @@ bool readObstacle(const eng::ValueMap& object, double mapHeight, eng::Vec2 offse
     for (const char* key : {"x", "y", "width", "height"})
         if (object.find(key) == object.end())
             return false;
-    const double convertedX = object.at("x").asDouble();
-    const double convertedY = object.at("y").asDouble();
-    const double rawHeight = object.at("height").asDouble();
+    // A tile object's y is its bottom edge in the file, every other object's its top edge.
+    const auto shape = object.find("shape");
+    const bool tile = shape != object.end() && shape->second.asString() == "tile";
     const double offsetX = offset.x;
     const double offsetY = offset.y;
-
-    const double x = fileNumber(convertedX - offsetX);
-    const double y = fileNumber(mapHeight - convertedY - rawHeight - offsetY);
-    const double width = fileNumber(object.at("width").asDouble());
-    const double height = fileNumber(rawHeight);
+    double width = object.at("width").asDouble();
+    double height = object.at("height").asDouble();
+    double x = object.at("x").asDouble() - offsetX;
+    double y = mapHeight - object.at("y").asDouble() - (tile ? 0.0 : height) - offsetY;
+    // The editor draws a negative size as reaching the other way from x and y: so it blocks.
+    if (width < 0.0) {
+        x += width;
+        width = -width;
+    }
+    if (height < 0.0) {
+        y += tile ? -height : height;
+        height = -height;
+    }
+    x = fileNumber(x);
+    y = fileNumber(y);
+    width = fileNumber(width);
+    height = fileNumber(height);
     if (width <= 0.0 || height <= 0.0)
         return false;
-    outline = eng::Rect(static_cast<float>(x + fileNumber(offsetX)),
-                        static_cast<float>(mapHeight - y - height - fileNumber(offsetY)),
-                        static_cast<float>(width), static_cast<float>(height));
+    outline =
+        eng::Rect(static_cast<float>(x + fileNumber(offsetX)),
+                  static_cast<float>(mapHeight - y - (tile ? 0.0 : height) - fileNumber(offsetY)),
+                  static_cast<float>(width), static_cast<float>(height));
     return true;
+}
+
+// What keeps an object of the obstacle group from blocking as the editor shows it ("a
+// polygon", "rotated"), or empty for a plain rectangle or tile. Obstacles are axis-aligned
+// rectangles; a shape of another kind would block either more or less than the map shows.
+std::string unblockableShape(const eng::ValueMap& object) {
+    const auto shape = object.find("shape");
+    const std::string kind = shape == object.end() ? "rectangle" : shape->second.asString();
+    if (kind == "ellipse")
+        return "an ellipse";
+    if (kind == "text")
+        return "a text object";
+    if (kind != "rectangle" && kind != "tile")
+        return "a " + kind;
+    const auto rotation = object.find("rotation");
+    if (rotation != object.end() && rotation->second.asDouble() != 0.0)
+        return "rotated by " + rotation->second.asString() + " degrees";
+    return {};
+}
+
+bool isHidden(const eng::ValueMap& object) {
+    const auto visible = object.find("visible");
+    return visible != object.end() && visible->second.asInt() == 0;
+}
+
+// "object 7 "pond"": the editor's id and name, which is what its Objects panel lists.
+std::string objectLabel(const eng::ValueMap& object, int index) {
+    const auto id = object.find("id");
+    std::string label = id != object.end() ? "object " + std::to_string(id->second.asInt())
+                                           : "object " + std::to_string(index) + " (in order)";
+    const auto name = object.find("name");
+    if (name != object.end() && !name->second.asString().empty())
+        label += " \"" + name->second.asString() + "\"";
+    return label;
 }
 
 // A coarse grid is enough: the grown rectangles are closed, so a free grid point has free
@@ -153,8 +200,19 @@ void GameMap::initMap() {
                              static_cast<double>(tiledMap_->getTileSize().height);
     zhangaiRects_.clear();
     int index = 0;
-    for (const eng::ValueMap& object : group->getObjects()) {
+    // A hidden group or object is not shown by the editor, so it blocks nothing.
+    const std::vector<eng::ValueMap> none;
+    for (const eng::ValueMap& object : group->isVisible() ? group->getObjects() : none) {
         ++index;
+        if (isHidden(object))
+            continue;
+        if (const std::string shape = unblockableShape(object); !shape.empty()) {
+            eng::reportContentError(kMapFile, objectLabel(object, index) +
+                                                  " of group \"zhangai\" is " + shape +
+                                                  "; obstacles are axis-aligned rectangles, so "
+                                                  "it is left out");
+            continue;
+        }
         eng::Rect outline;
         if (!readObstacle(object, mapHeight, group->getOffset(), outline))
             stopForBrokenContent(kMapFile, "obstacle " + std::to_string(index) +

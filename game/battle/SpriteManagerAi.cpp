@@ -6,6 +6,7 @@
 #include "battle/SpriteManager.h"
 #include "battle/Tuning.h"
 #include "engine/platform/Random.h"
+#include "platform/SoundManager.h"
 #include "platform/UIUtils.h"
 
 namespace vantorel {
@@ -112,6 +113,8 @@ void SpriteManager::checkCollisionFoodSprite(ArcherSprite* archer, eng::Vec2 pos
         }
         const eng::RefPtr<FoodSprite> eaten = pellets[i];  // alive until it has left the map
         archer->eatFood(eaten->getFoodType(), eaten->getFoodScore());
+        if (!archer->getIsAI())
+            SoundManager::getInstance().playEffect(SoundEffect::PelletEaten);
         pellets.erase(pellets.begin() + static_cast<std::ptrdiff_t>(i));
         --unvisited;
         addFoodSprite(

@@ -5,6 +5,7 @@
 #include "battle/GameMap.h"
 #include "battle/OBBRect.h"
 #include "battle/SpriteManager.h"
+#include "platform/SoundManager.h"
 
 namespace vantorel {
 
@@ -41,6 +42,15 @@ struct Reach {
     eng::Vec2 centre;
     eng::Vec2 half;
 };
+
+// The player hears the hits its archer deals and takes, not the rivals' fights among
+// themselves; a dead archer that an arrow still finds is no news to its player.
+void playHitSound(const ArcherSprite& victim, bool victimWasAlive, bool killed, bool byPlayer) {
+    if (byPlayer)
+        SoundManager::getInstance().playEffect(killed ? SoundEffect::Kill : SoundEffect::Hit);
+    else if (!victim.getIsAI() && victimWasAlive)
+        SoundManager::getInstance().playEffect(killed ? SoundEffect::Death : SoundEffect::Hit);
+}
 
 }  // namespace
 
@@ -118,8 +128,10 @@ bool SpriteManager::checkBulletCollision(BulletSprite* bullet) {
         if (!shape.overlaps(victim->getCollisionRect()))
             continue;
 
+        const bool victimWasAlive = victim->getIsAlive();
+        bool killed = false;
         if (shape.isCircle()) {
-            const bool killed = victim->getDamage(bullet->getAttNum());
+            killed = victim->getDamage(bullet->getAttNum());
             if (killed && playerArcher_ && shooterId == playerArcher_->getArcherId()) {
                 playerArcher_->addExp(kCircleKillScore);
                 playerArcher_->setKillNum(playerArcher_->getKillNum() + 1);
@@ -127,12 +139,13 @@ bool SpriteManager::checkBulletCollision(BulletSprite* bullet) {
         } else {
             // The victim's score as it stood before this hit.
             const int victimScore = victim->getScore();
-            const bool killed = victim->getDamage(bullet->getAttNum());
+            killed = victim->getDamage(bullet->getAttNum());
             if (killed && playerArcher_ && shooterId == kPlayerArcherId) {
                 playerArcher_->addExp(static_cast<float>(victimScore));
                 playerArcher_->setKillNum(playerArcher_->getKillNum() + 1);
             }
         }
+        playHitSound(*victim, victimWasAlive, killed, shooterId == kPlayerArcherId);
         bullet->destroyBullet();
         return true;
     }

@@ -1,6 +1,7 @@
 #include "app/SceneManager.h"
 #include "battle/ArcherSprite.h"
 #include "battle/SpriteManager.h"
+#include "platform/SoundManager.h"
 #include "tables/PropTable.h"
 
 namespace vantorel {
@@ -47,8 +48,10 @@ void apply(const PropRow& prop, ArcherSprite& player) {
 
 void SpriteManager::getProp(int propId) {
     const PropRow* prop = findProp(propId);
-    if (prop && playerArcher_)
+    if (prop && playerArcher_) {
         apply(*prop, *playerArcher_);
+        SoundManager::getInstance().playEffect(SoundEffect::PropPicked);
+    }
     // The choice closes whatever was picked.
     SceneManager::getInstance()->showProp(false);
 }

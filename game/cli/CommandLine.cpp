@@ -94,6 +94,7 @@ const option kLongOptions[] = {
     {"record", required_argument, nullptr, kRecord},
     {"replay", required_argument, nullptr, kReplay},
     {"draw-offscreen", no_argument, nullptr, kDrawOffscreen},
+    // Internal: how --jobs starts its worker processes; not in the usage or the man page.
     {"worker", no_argument, nullptr, kWorker},
     {nullptr, 0, nullptr, 0},
 };
@@ -315,7 +316,6 @@ std::string usageText(const std::string& programName) {
            "                    in a window it shows the match (Space pauses, Right steps a\n"
            "                    frame, + and - change the speed)\n"
            "  --draw-offscreen  with --replay headless: draw every frame in software too\n"
-           "  --worker          (for --jobs) play the match numbers read from stdin\n"
            "Autoplay keeps its profile in a temporary folder unless --profile is given.\n"
            "\n"
            "\n"

@@ -2,6 +2,8 @@
 
 #include "data/DataManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 
 namespace vantorel {
 
@@ -82,6 +84,33 @@ void SoundManager::pauseGameBgMusic() {
 void SoundManager::playBtnClickAudio() {
     if (musicOn())
         audio().playEffectNamed(kClickFile, false, 1.0f, 0.0f, 1.0f);
+}
+
+const std::string& SoundManager::effectPath(SoundEffect effect) {
+    const std::size_t i = soundEffectIndex(effect);
+    if (!effectLookedUp_[i]) {
+        effectLookedUp_[i] = true;
+        effectPaths_[i] = eng::FileUtils::getInstance().fullPathForFilename(kSoundEffects[i].file);
+        if (effectPaths_[i].empty()) {
+            eng::logMessage(eng::LogPriority::Error, "audio",
+                            "no sound file named \"%s\" in the search paths",
+                            kSoundEffects[i].file);
+        }
+    }
+    return effectPaths_[i];
+}
+
+void SoundManager::playEffect(SoundEffect effect) {
+    if (!musicOn())
+        return;
+    if (const std::string& path = effectPath(effect); !path.empty())
+        audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
+
+void SoundManager::preloadEffects() {
+    for (const SoundEffectRow& row : kSoundEffects)
+        if (const std::string& path = effectPath(row.effect); !path.empty())
+            audio().preloadEffect(path);
 }
 
 void SoundManager::setMusicVolume(float volume) {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string>
+
+#include "tables/SoundEffectTable.h"
 
 namespace vantorel {
 
-// The game's sound: one looping background track and the button click, both silenced by the
-// profile's single music switch. Plays through whatever eng audio engine is installed.
+// The game's sound: one looping background track, the button click and the match's effects,
+// all silenced by the profile's single music switch. Plays through whatever eng audio engine
+// is installed.
 class SoundManager {
   public:
     // Created on first use with both the music and the effects volume at 0.5.
@@ -29,6 +34,13 @@ class SoundManager {
     // "anniu_1.mp3" once, when the music switch is on.
     void playBtnClickAudio();
 
+    // The effect's file once, when the music switch is on. Its path is looked up on the first
+    // play (or preload) only, so a match's effects build no strings.
+    void playEffect(SoundEffect effect);
+    // Decodes every effect ahead of the match, so the first shot doesn't stall a frame.
+    void preloadEffects();
+
+    // Levels 0..1 of the engine's background track and of all effects (the click included).
     void setMusicVolume(float volume);
     float getMusicVolume() const;
     void setEffectsVolume(float volume);
@@ -41,6 +53,12 @@ class SoundManager {
     // resume rather than restart.
     bool musicStarted_ = false;
     int currentTrack_ = 0;  // 0: none asked for yet
+
+    // Resolved once per effect; "" while not yet looked up, and after a lookup that found no
+    // file (said once on the log), which is then never played.
+    const std::string& effectPath(SoundEffect effect);
+    std::array<std::string, kSoundEffectCount> effectPaths_;
+    std::array<bool, kSoundEffectCount> effectLookedUp_{};
 
     static std::unique_ptr<SoundManager>& instanceSlot();
 };

@@ -92,6 +92,7 @@ bool GameLayer::init() {
         return false;
     SpriteManager::getInstance()->clearAllData();
     DataManager::getInstance().clearAINameIndex();
+    SoundManager::getInstance().preloadEffects();
     loadMap();
     refush();
     showProp(true);  // every match opens with a prop choice
@@ -292,8 +293,10 @@ void GameLayer::updateArcherExpLv(int level, int exp, int score, bool levelUp) {
         expBar_->setPercent(static_cast<float>(percent));
     }
     score_ = score;
-    if (levelUp)
+    if (levelUp) {
+        SoundManager::getInstance().playEffect(SoundEffect::LevelGained);
         showProp(true);
+    }
 }
 
 void GameLayer::showProp(bool show) {
@@ -341,6 +344,7 @@ void GameLayer::useAddHeart() {
     heartItemCount_ -= 1;
     DataManager::getInstance().setDaojuNum(kHeartItem, -1);
     setLabel(daojuLabel1_, heartItemCount_);
+    SoundManager::getInstance().playEffect(SoundEffect::ItemUsed);
 }
 
 void GameLayer::useDun() {
@@ -353,6 +357,7 @@ void GameLayer::useDun() {
     shieldItemCount_ -= 1;
     DataManager::getInstance().setDaojuNum(kShieldItem, -1);
     setLabel(daojuLabel2_, shieldItemCount_);
+    SoundManager::getInstance().playEffect(SoundEffect::ItemUsed);
 }
 
 void GameLayer::showNotice(const std::string& text) {
@@ -476,6 +481,7 @@ void GameLayer::showResurrection() {
 void GameLayer::playerResurrection() {
     if (playerArcher_)
         playerArcher_->resurrection();
+    SoundManager::getInstance().playEffect(SoundEffect::Resurrection);
     gamePause(false);
     refush();
 }

@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kLayoutFile = "PropNode.csb";
 constexpr const char* kFrameName = "img_prop";
 constexpr const char* kCellNames[3] = {"img_prop_1", "img_prop_2", "img_prop_3"};
+constexpr const char* kNamePlateName = "img_prop_name";
 
 // The cells climb tuning::kReelStep points a frame, 90 points apart; one that rises past the
 // top slot goes to the bottom of the column.
@@ -30,6 +31,13 @@ constexpr float kSpinSeconds = 0.5f;
 std::string iconFile(int id) {
     char name[32];
     std::snprintf(name, sizeof name, "prop/propicon_%d.png", id);
+    return name;
+}
+
+// "propName_<id>.png": words, so named bare and found in the language's folder.
+std::string namePlateFile(int id) {
+    char name[32];
+    std::snprintf(name, sizeof name, "propName_%d.png", id);
     return name;
 }
 }  // namespace
@@ -61,6 +69,8 @@ void PropNode::initUI() {
         frame_->setTouchHandler(
             [this](eng::Widget* sender, eng::TouchPhase phase) { dealButtonTouch(sender, phase); });
     }
+    namePlate_ =
+        dynamic_cast<eng::ImageView*>(UIUtils::seekNodeByName(layout.get(), kNamePlateName));
     for (int i = 0; i < 3; ++i) {
         cells_[i] =
             dynamic_cast<eng::ImageView*>(UIUtils::seekNodeByName(layout.get(), kCellNames[i]));
@@ -88,6 +98,9 @@ void PropNode::setPropId(int id) {
         if (cells_[i])
             cells_[i]->loadTexture(iconFile(shown[i]));
     }
+    // The name stays put while the icons spin: it is the dealt prop's from the start.
+    if (namePlate_)
+        namePlate_->loadTexture(namePlateFile(id));
     isSpinning_ = true;
 }
 

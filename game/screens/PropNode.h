@@ -24,6 +24,8 @@ class PropNode : public eng::Node {
     bool getIsChosen() const { return isChosen_; }
     bool getIsSpinning() const { return isSpinning_; }
     eng::ImageView* getCell(int index) const;  // 1 top, 2 middle, 3 bottom
+    // The plate under the reel with the dealt prop's name.
+    eng::ImageView* getNamePlate() const { return namePlate_; }
 
   protected:
     bool init() override;
@@ -37,6 +39,7 @@ class PropNode : public eng::Node {
     float spinTime_ = 0.0f;
     eng::ImageView* frame_ = nullptr;
     eng::ImageView* cells_[3] = {nullptr, nullptr, nullptr};
+    eng::ImageView* namePlate_ = nullptr;
 };
 
 }  // namespace vantorel

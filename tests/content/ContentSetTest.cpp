@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/tilemap/TiledMap.h"
+#include "tables/PropTable.h"
+#include "tables/SoundEffectTable.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
@@ -82,6 +85,8 @@ std::vector<ContentName> gameContent() {
     // Effects, sounds and tables.
     add(Kind::Particle, {"lizi_9.plist", "lizi_21.plist", "lizi_24.plist"});
     add(Kind::Sound, {"bgm.mp3", "anniu_1.mp3"});
+    for (const vantorel::SoundEffectRow& row : vantorel::kSoundEffects)
+        list.push_back({Kind::Sound, row.file});
     add(Kind::Table, {"FigureData.json", "BulletData.json", "PlayerName.json"});
 
     // The screens.
@@ -93,6 +98,7 @@ std::vector<ContentName> gameContent() {
     numbered(Kind::Picture, "skinName_%d.png", 1, 5);
     add(Kind::Picture, {"shangdi.png", "shangdi1.png", "libaotu_03.png"});
     numbered(Kind::Picture, "gift_%d.png", 0, 7);
+    numbered(Kind::Picture, "propName_%d.png", 0, vantorel::kPropCount - 1);
     return list;
 }
 
@@ -349,6 +355,35 @@ TEST(ContentGeneratorTest, TwoRunsWriteTheSameBytes) {
         list += "\n  " + d;
     EXPECT_TRUE(differ.empty()) << differ.size() << " of " << one.size()
                                 << " files differ:" << list;
+}
+
+// The samples an MP3 holds, from the frame count in its encoder's info frame (every frame of
+// an MPEG-1 Layer III file is 1152 samples); 0 when it has none.
+std::int64_t mp3Samples(const std::string& bytes) {
+    std::size_t tag = bytes.find("Info");
+    if (tag == std::string::npos || tag > 64)
+        tag = bytes.find("Xing");
+    if (tag == std::string::npos || tag > 64 || tag + 12 > bytes.size())
+        return 0;
+    auto word = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    if ((word(tag + 4) & 1u) == 0)  // no frame count
+        return 0;
+    return static_cast<std::int64_t>(word(tag + 8)) * 1152;
+}
+
+TEST(ContentGeneratorTest, TheMusicRunsForMoreThanAMinute) {
+    std::ifstream in(std::string(VANTOREL_CONTENT_DIR) + "/music/bgm.mp3", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    // The frame count includes the encoder's delay and padding, under two frames' worth.
+    const double seconds = static_cast<double>(mp3Samples(bytes) - 2 * 1152) / 44100.0;
+    EXPECT_GE(seconds, 60.0);
+    EXPECT_LE(seconds, 120.0) << "every build synthesises it: keep it short enough to be quick";
 }
 
 TEST(ContentGeneratorTest, APartThatCannotWriteFailsTheWholeRunAndSaysWhy) {

@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
+#include "engine/render/SurfaceRenderer.h"
 
 namespace eng {
 
@@ -13,9 +14,18 @@ InputDispatcher& input() {
 }  // namespace
 
 bool HostedRunner::launch(Size surfacePixels) {
-    if (launchTried_)
+    if (launchTried_) {
+        // The surface changed (the phone turned, a window resized): the view, and with it
+        // where touches land, follows; the game is not launched again.
+        View* view = Director::getInstance()->getView();
+        if (launched_ && view && view->getFrameSize() != surfacePixels)
+            view->setFrameSize(surfacePixels);
+        if (launched_)
+            surfacePixels_ = surfacePixels;
         return launched_;
+    }
     launchTried_ = true;
+    surfacePixels_ = surfacePixels;
     Director* director = Director::getInstance();
     // The host's surface is the view; the application only sets its design resolution.
     if (!director->getView())
@@ -34,7 +44,17 @@ void HostedRunner::frame(double elapsedSeconds) {
         return;  // the background's time is not owed
     for (int steps = clock_.advance(elapsedSeconds); steps > 0; --steps)
         director->stepFrame(kFixedStep);
+    if (renderer_ && director->getView())
+        renderer_->beginFrame(*director->getView(), static_cast<int>(surfacePixels_.width),
+                              static_cast<int>(surfacePixels_.height));
     director->renderFrame();
+    if (renderer_)
+        renderer_->endFrame();
+}
+
+void HostedRunner::setRenderer(SurfaceRenderer* renderer) {
+    renderer_ = renderer;
+    Director::getInstance()->setRenderer(renderer);
 }
 
 Vec2 HostedRunner::toDesign(Vec2 pixel) const {

@@ -7,6 +7,7 @@
 namespace eng {
 
 class Application;
+class SurfaceRenderer;
 
 // Runs an application inside a host that owns the loop and the drawing surface, as a phone's
 // activity does: the host calls in once per displayed frame with the real time that passed,
@@ -21,13 +22,19 @@ class HostedRunner {
     explicit HostedRunner(Application& app) : app_(app) {}
 
     // The surface exists: gives the engine a view of that many pixels (the host's view), asks
-    // the application for its surface attributes and runs its launch notification. Runs once;
-    // later calls only report how the first one went.
+    // the application for its surface attributes and runs its launch notification. Launches
+    // once: a later call with another size is a surface change (the view and the mapping of
+    // touches follow), one with the same size does nothing; both report how the first went.
     bool launch(Size surfacePixels);
     bool isLaunched() const { return launched_; }
 
-    // One displayed frame: the real time since the last one (seconds; negative counts as none)
-    // becomes the whole fixed steps now due, at most four, then one draw. Nothing while the
+    // Draws every frame with `renderer` onto the host's surface (a phone's GL surface, whose
+    // context is current whenever the host calls); null draws nothing, as in tests.
+    void setRenderer(SurfaceRenderer* renderer);
+
+    // One displayed frame: the real time since the last one (seconds; negative, NaN or infinite
+    // counts as none, anything past a minute as a minute) becomes the whole fixed steps now
+    // due, at most four, then one draw. Nothing while the
     // frame loop is stopped.
     void frame(double elapsedSeconds);
 
@@ -47,6 +54,8 @@ class HostedRunner {
 
     Application& app_;
     FixedStepClock clock_;
+    SurfaceRenderer* renderer_ = nullptr;
+    Size surfacePixels_;
     bool launchTried_ = false;
     bool launched_ = false;
 };

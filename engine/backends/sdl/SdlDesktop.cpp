@@ -25,6 +25,11 @@ constexpr int kVsyncCheckFrames = 120;
 
 bool SdlDesktop::Impl::launch(Application& application) {
     app = &application;
+    // Read when the video starts.
+    if (!options.windowClass.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
         return false;

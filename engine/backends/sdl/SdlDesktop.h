@@ -39,6 +39,10 @@ struct DesktopOptions {
     // Where the window was last time (out of fullscreen); none: a first size that suits the
     // screen.
     std::optional<WindowPlace> window;
+    // The class the window system files the window under (X11's WM_CLASS, Wayland's app id),
+    // which a desktop entry names as its StartupWMClass; "" leaves SDL's (the program's file
+    // name), and so does one given in SDL's own environment variables.
+    std::string windowClass;
 };
 
 // The game on a desktop: the window the application asks for, SDL's renderer, the mixer, and

@@ -21,15 +21,16 @@
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
 class Texture;
 
-// What the renderer keeps on a Texture. `owner` tells this renderer's uploads from another's.
-struct SdlUpload {
+// What the renderer keeps on a Texture. `owner` (the registry) tells this renderer's uploads
+// from another's.
+struct SdlUpload : BackendHandle {
     SDL_Texture* texture = nullptr;  // null: the upload failed, and is not tried again
-    const void* owner = nullptr;
     float width = 1.0f;
     float height = 1.0f;
     Color4B mod;  // the colour and alpha modulation last set on the texture

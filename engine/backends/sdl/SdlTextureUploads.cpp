@@ -15,10 +15,9 @@ constexpr const char* kTag = "render";
 }  // namespace
 
 SdlUpload* SdlRenderer::Impl::upload(const Texture& texture) {
-    if (void* handle = texture.getBackendHandle()) {
-        auto* existing = static_cast<SdlUpload*>(handle);
-        if (existing->owner == registry.get())
-            return existing;
+    if (BackendHandle* handle = texture.getBackendHandle()) {
+        if (handle->owner == registry.get())
+            return static_cast<SdlUpload*>(handle);
     }
     const Image& image = texture.getImage();
     auto* entry = new SdlUpload;
@@ -53,7 +52,7 @@ SdlUpload* SdlRenderer::Impl::upload(const Texture& texture) {
     entry->texture = sdlTexture;
     registry->uploads.insert(entry);
     std::weak_ptr<SdlUploadRegistry> weak = registry;
-    const_cast<Texture&>(texture).setBackendHandle(entry, [weak](void* handle) {
+    const_cast<Texture&>(texture).setBackendHandle(entry, [weak](BackendHandle* handle) {
         auto* gone = static_cast<SdlUpload*>(handle);
         if (std::shared_ptr<SdlUploadRegistry> owner = weak.lock()) {
             owner->uploads.erase(gone);

@@ -42,5 +42,14 @@ TEST(FixedStepClockTest, TimeThatIsNotTimeIsIgnored) {
     EXPECT_EQ(clock.advance(0.6 / 60.0), 0) << "reset forgets the half step";
 }
 
+TEST(FixedStepClockTest, AnAbsurdlyLongFrameIsAStallLikeAnyOther) {
+    FixedStepClock clock(4);
+    for (double huge : {1e30, std::numeric_limits<double>::max(), 3600.0}) {
+        EXPECT_EQ(clock.advance(huge), 4) << huge;
+        EXPECT_EQ(clock.advance(1.0 / 60.0), 1) << "nothing owed after " << huge;
+    }
+    EXPECT_EQ(clock.droppedSteps(), 3u * (60 * 60 - 4)) << "each counted as the longest frame";
+}
+
 }  // namespace
 }  // namespace eng

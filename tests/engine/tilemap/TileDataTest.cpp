@@ -37,6 +37,18 @@ TEST(TileDataTest, CsvReadsFullGidsAndRefusesWhatIsNoTileNumber) {
     EXPECT_EQ(ok.gids, (std::vector<std::uint32_t>{1, 2, 0, 4294967295u, 3, 1}))
         << "a trailing comma ends the list; the largest gid keeps all its flip bits";
 
+    // As Tiled reads it: one comma may end the text, but nothing may follow it, not even a
+    // line break; space around the numbers is fine.
+    for (const char* text : {"1,2,3,4,5,6,", "\n1, 2,3 ,\n4,5,6\n"}) {
+        TileDataResult tiled = decodeTileData("csv", "", text, 6);
+        EXPECT_TRUE(tiled.error.empty()) << text << ": " << tiled.error;
+        EXPECT_EQ(tiled.gids.size(), 6u) << text;
+    }
+    for (const char* text : {"1,2,3,4,5,6,\n", "1,2,3,4,5,6, ", "1,2,3,4,5,6,,"}) {
+        TileDataResult bad = decodeTileData("csv", "", text, 6);
+        EXPECT_NE(bad.error.find("more than the layer's 6 tiles"), std::string::npos)
+            << text << ": " << bad.error;
+    }
     for (const char* text : {"1,,2", "1,x,2", "1,-2", "1,2.5", "4294967296"}) {
         TileDataResult bad = decodeTileData("csv", "", text, 6);
         EXPECT_FALSE(bad.error.empty()) << text;

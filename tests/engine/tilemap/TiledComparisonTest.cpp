@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -213,8 +214,10 @@ void overBlack(Image& image) {
 class TiledPictureTest : public TiledComparisonTest,
                          public ::testing::WithParamInterface<std::string> {
   protected:
-    // `folder` holds the map `name` and its pictures.
-    void expectLikeTiled(const std::string& folder, const std::string& name, int tolerance) {
+    // `folder` holds the map `name` and its pictures; the tile layers named in `hiddenLayers`
+    // are left out of both pictures.
+    void expectLikeTiled(const std::string& folder, const std::string& name, int tolerance,
+                         const std::vector<std::string>& hiddenLayers = {}) {
         FileUtils::getInstance().setContentRoot(folder);
         FileUtils::getInstance().setSearchPaths({});
         RefPtr<TiledMap> map = TiledMap::create(name);
@@ -222,6 +225,11 @@ class TiledPictureTest : public TiledComparisonTest,
         std::vector<std::string> hidden;
         for (const TiledObjectGroup& group : map->getObjectGroups())
             hidden.push_back(group.getName());
+        for (const std::string& layer : hiddenLayers) {
+            ASSERT_TRUE(map->getLayer(layer)) << layer;
+            map->getLayer(layer)->setVisible(false);
+            hidden.push_back(layer);
+        }
 
         const std::string tiledPng = tmp / "tiled.png";
         ASSERT_EQ(test::tmxRasterize(folder + "/" + name, tiledPng, hidden), "");
@@ -254,9 +262,11 @@ class TiledPictureTest : public TiledComparisonTest,
         scene->addChild(map);
         offscreen.redraw(*director);
         const Image& ours = offscreen.image();
+        map->removeFromParent();  // so that a second picture in the same test starts clean
         ASSERT_EQ(ours.width, tiled.width);
 
         const Difference d = compare(ours, tiled, tolerance);
+        std::printf("%s: largest channel difference %d/255\n", name.c_str(), d.largest);
         if (d.largest > tolerance) {
             // Both pictures are kept beside the build for a look.
             const std::string base = std::string(VANTOREL_CONTENT_DIR) + "/../tiled-compare-" +
@@ -280,12 +290,23 @@ INSTANTIATE_TEST_SUITE_P(FeatureMaps, TiledPictureTest,
                          ::testing::Values("flips.tmx", "tilesets.tmx", "trans.tmx", "offset.tmx",
                                            "tint.tmx", "groups.tmx", "overlap-right-down.tmx",
                                            "overlap-right-up.tmx", "overlap-left-down.tmx",
-                                           "overlap-left-up.tmx", "collection.tmx"),
+                                           "overlap-left-up.tmx", "collection.tmx",
+                                           "layer-sizes.tmx"),
                          [](const auto& info) {
                              std::string name = info.param.substr(0, info.param.find('.'));
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// Tints on soft edges, with opacity on a group and its layer, follow Tiled's blend (TileTint.h)
+// within 2/255 over black. Over another layer SDL's software renderer blends a partly
+// transparent pixel up to 3/255 darker than Qt does (the same map untinted differs as much),
+// so 3 there.
+TEST_F(TiledPictureTest, SoftEdgedTintsWithOpacityOnGroupAndLayerDrawAsTiledDoes) {
+    expectLikeTiled(kFixtures, "soft-tint.tmx", 2, {"ground"});
+    log.lines.clear();
+    expectLikeTiled(kFixtures, "soft-tint.tmx", 3);
+}
 
 TEST_F(TiledPictureTest, TheGamesMapDrawsAsTiledDoes) {
     expectLikeTiled(kGameMapFolder, "map.tmx", 1);

@@ -4,6 +4,7 @@
 
 #include "engine/render/RecordingRenderer.h"
 #include "tests/engine/ContentFixture.h"
+#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/engine/tilemap/TileEncoding.h"
 
 using namespace eng;
@@ -436,6 +437,16 @@ TEST_F(TiledMapTest, SizesBeyondTheReadersLimitsRefuseTheMapWithOneMessage) {
              Case{tmx("<tileset name=\"t\" tilewidth=\"1e3\" tileheight=\"8\"><image "
                       "source=\"ground.png\"/></tileset>"),
                   "tileset \"t\" tilewidth \"1e3\" is not a whole number from 1 to 4096"},
+             // Absent, the size was taken as 0 and cutting the picture divided by it.
+             Case{tmx("<tileset name=\"t\" tileheight=\"8\"><image source=\"ground.png\"/>"
+                      "</tileset>"),
+                  "tileset \"t\" has no tilewidth (a whole number from 1 to 4096)"},
+             Case{tmx("<tileset name=\"t\" tilewidth=\"8\"><image source=\"ground.png\"/>"
+                      "</tileset>"),
+                  "tileset \"t\" has no tileheight (a whole number from 1 to 4096)"},
+             Case{*eng::test::readFile(std::string(VANTOREL_TEST_DATA_DIR) +
+                                       "/tiled/no-tile-width.tmx"),
+                  "tileset \"square\" has no tilewidth (a whole number from 1 to 4096)"},
              Case{header("1e9", "8"),
                   "the map's width \"1e9\" is not a whole number from 1 to 4096"},
              Case{header("4097", "8"), "the map's width \"4097\" is not a whole number"},
@@ -488,10 +499,10 @@ TEST_F(TiledMapTest, GroupLayersPassTheirOffsetOpacityVisibilityAndTintToWhatIsI
     EXPECT_EQ(inside->getOpacity(), 64) << "0.5 x 0.5";
     EXPECT_TRUE(inside->isVisible());
     EXPECT_FALSE(deeper->isVisible());
-    EXPECT_EQ(inside->getColor(), (Color3B{255, 128, 0}));
-    EXPECT_EQ(deeper->getColor(), (Color3B{255, 128, 0}));
+    EXPECT_EQ(inside->getTint(), (Color3B{255, 128, 0}));
+    EXPECT_EQ(deeper->getTint(), (Color3B{255, 128, 0}));
     EXPECT_EQ(deeper->getOpacity(), 64) << "half opacity, times the inner tint's alpha 0x80";
-    EXPECT_EQ(after->getColor(), (Color3B{255, 255, 255}));
+    EXPECT_EQ(after->getTint(), (Color3B{255, 255, 255}));
 
     const TiledObjectGroup* walls = map->getObjectGroup("zhangai");
     ASSERT_TRUE(walls);
@@ -623,4 +634,71 @@ TEST_F(TiledMapTest, WhatIsNotSupportedIsReportedOnceAndTheRestLoads) {
         EXPECT_EQ(linesAbout("map/m.tmx: "), 1u) << header;
         EXPECT_TRUE(loggedAbout("not supported")) << header;
     }
+}
+
+// An object made from a template takes the template's attributes and properties where it has
+// none of its own; a template that can't be read is one line, and only its objects are left
+// out. Class properties (members of their own) are not read.
+TEST_F(TiledMapTest, TemplatesFillInWhatTheirObjectsLeaveOutAndABrokenOneIsOneLine) {
+    writePng("map/ground.png", 16, 16);
+    writeFile("map/wall.tx",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
+              " <object name=\"wall\" type=\"stone\" width=\"8\" height=\"4\" rotation=\"0\">\n"
+              "  <properties><property name=\"hard\" type=\"bool\" value=\"true\"/>"
+              "<property name=\"hp\" type=\"int\" value=\"3\"/></properties>\n"
+              "  <polygon points=\"0,0 8,0 8,4\"/>\n </object>\n</template>\n");
+    RefPtr<TiledMap> map =
+        loadFresh(tmx(std::string(kGroundTileset) +
+                      "<objectgroup name=\"g\">"
+                      "<object id=\"1\" template=\"wall.tx\" x=\"2\" y=\"3\"><properties>"
+                      "<property name=\"hp\" type=\"int\" value=\"5\"/>"
+                      "<property name=\"look\" type=\"class\" propertytype=\"Look\"><properties>"
+                      "<property name=\"colour\" value=\"red\"/></properties></property>"
+                      "</properties></object>"
+                      "<object id=\"2\" template=\"missing.tx\" x=\"1\" y=\"1\"/>"
+                      "<object id=\"3\" template=\"missing.tx\" x=\"4\" y=\"1\"/>"
+                      "<object id=\"4\" name=\"own\" x=\"1\" y=\"2\" width=\"3\" height=\"1\"/>"
+                      "</objectgroup>"));
+    ASSERT_TRUE(map);
+    const TiledObjectGroup* group = map->getObjectGroup("g");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->getObjects().size(), 2u);
+    const ValueMap& wall = group->getObjects()[0];
+    EXPECT_EQ(wall.at("name").asString(), "wall");
+    EXPECT_EQ(wall.at("type").asString(), "stone");
+    EXPECT_EQ(wall.at("width").asInt(), 8);
+    EXPECT_EQ(wall.at("x").asInt(), 2);
+    EXPECT_EQ(wall.at("y").asInt(), 16 - 3 - 4);
+    EXPECT_EQ(wall.at("shape").asString(), "polygon");
+    ASSERT_EQ(wall.at("points").asValueVector().size(), 3u);
+    EXPECT_EQ(wall.at("points").asValueVector()[1].asValueMap().at("x").asInt(), 10);
+    EXPECT_EQ(wall.at("hp").asInt(), 5) << "the object's own property wins";
+    EXPECT_TRUE(wall.at("hard").asBool());
+    EXPECT_EQ(wall.count("look"), 0u);
+    EXPECT_EQ(group->getObjects()[1].at("name").asString(), "own");
+    EXPECT_EQ(group->getObjects()[1].at("shape").asString(), "rectangle");
+    EXPECT_EQ(linesAbout("map/m.tmx: template file \"missing.tx\" not found; the objects made "
+                         "from it are left out"),
+              1u);
+    EXPECT_EQ(logLines.size(), 1u);
+
+    // A tile template's gid counts in its own tileset, which the map numbers from firstgid 5;
+    // the tile object's y is its bottom edge.
+    writeFile("map/rocks.tsx",
+              "<?xml version=\"1.0\"?>\n<tileset name=\"rocks\" tilewidth=\"8\" "
+              "tileheight=\"8\"><image source=\"ground.png\"/></tileset>");
+    writeFile("map/rock.tx",
+              "<?xml version=\"1.0\"?>\n<template><tileset firstgid=\"1\" "
+              "source=\"rocks.tsx\"/><object gid=\"2\" width=\"8\" "
+              "height=\"8\"/></template>");
+    map = loadFresh(tmx(std::string(kGroundTileset) +
+                        "<tileset firstgid=\"5\" source=\"rocks.tsx\"/><objectgroup name=\"g\">"
+                        "<object id=\"1\" template=\"rock.tx\" x=\"8\" y=\"16\"/>"
+                        "</objectgroup>"));
+    ASSERT_TRUE(map);
+    const ValueMap& rock = map->getObjectGroup("g")->getObjects().at(0);
+    EXPECT_EQ(rock.at("gid").asInt(), 6);
+    EXPECT_EQ(rock.at("shape").asString(), "tile");
+    EXPECT_EQ(rock.at("y").asInt(), 0) << "its bottom edge on the map's";
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
 }

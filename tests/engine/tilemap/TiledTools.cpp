@@ -58,11 +58,19 @@ std::string tiledResaveTileset(const std::string& from, const std::string& to) {
     return runTiled("tiled --export-tileset tsx " + quoted(from) + " " + quoted(to), to);
 }
 
+std::string tiledDetachTemplates(const std::string& from, const std::string& to) {
+    return runTiled("tiled --export-map tmx --detach-templates " + quoted(from) + " " + quoted(to),
+                    to);
+}
+
 std::string tmxRasterize(const std::string& map, const std::string& png,
-                         const std::vector<std::string>& hidden) {
+                         const std::vector<std::string>& hidden,
+                         const std::vector<std::string>& shown) {
     std::string command = "tmxrasterizer --no-smoothing";
     for (const std::string& layer : hidden)
         command += " --hide-layer " + quoted(layer);
+    for (const std::string& layer : shown)
+        command += " --show-layer " + quoted(layer);
     return runTiled(command + " " + quoted(map) + " " + quoted(png), png);
 }
 

@@ -20,10 +20,15 @@ std::string tiledResave(const std::string& from, const std::string& to);
 // The same for a .tsx tileset.
 std::string tiledResaveTileset(const std::string& from, const std::string& to);
 
-// Draws `map` with tmxrasterizer into `png`, leaving out the layers named in `hidden`. Empty
-// on success, else what went wrong.
+// Re-saves `from` as `to` with every template instance detached: the template's attributes
+// written into the object, as Tiled reads them.
+std::string tiledDetachTemplates(const std::string& from, const std::string& to);
+
+// Draws `map` with tmxrasterizer into `png`, leaving out the layers named in `hidden` (or, when
+// `shown` names any, drawing only those). Empty on success, else what went wrong.
 std::string tmxRasterize(const std::string& map, const std::string& png,
-                         const std::vector<std::string>& hidden);
+                         const std::vector<std::string>& hidden,
+                         const std::vector<std::string>& shown = {});
 
 // A PNG read from disk, or an image of size 0 with `error` set.
 Image readPng(const std::string& path, std::string& error);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/engine/platform/PlatformTestSupport.h"
@@ -37,6 +38,38 @@ TEST_F(ContentLocationTest, BesideTheProgramComesBeforeTheInstalledFolder) {
     EXPECT_EQ(findContent(bin).found, tmp / "prefix/share/vantorel");
     makeContent(bin + "/content");
     EXPECT_EQ(findContent(bin).found, bin + "/content");
+}
+
+TEST_F(ContentLocationTest, AProgramInAGamesFolderAlsoLooksInShareGames) {
+    struct Case {
+        const char* folder;  // the program's, under the temporary root
+        bool looksInShareGames;
+    };
+    const Case cases[] = {
+        {"usr/games", true},      {"usr/games/", true},   {"usr/bin", false},
+        {"usr/games/bin", false}, {"opt/mygames", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = tmp / c.folder;
+        std::filesystem::create_directories(folder);
+        const ContentSearch search = findContent(folder);
+        const std::string shareGames =
+            (std::filesystem::path(folder) / ".." / "share/games/vantorel").lexically_normal();
+        EXPECT_EQ(std::count(search.looked.begin(), search.looked.end(), shareGames),
+                  c.looksInShareGames ? 1 : 0);
+    }
+
+    // Found there, after the folder beside the program and ../share/vantorel.
+    const std::string games = tmp / "usr/games";
+    makeContent(tmp / "usr/share/games/vantorel");
+    ContentSearch search = findContent(games);
+    EXPECT_EQ(search.found, tmp / "usr/share/games/vantorel");
+    EXPECT_EQ(search.looked,
+              (std::vector<std::string>{games + "/content", tmp / "usr/share/vantorel",
+                                        tmp / "usr/share/games/vantorel"}));
+    makeContent(tmp / "usr/share/vantorel");
+    EXPECT_EQ(findContent(games).found, tmp / "usr/share/vantorel");
 }
 
 TEST_F(ContentLocationTest, TheEnvironmentsFolderIsTheOnlyOneTriedWhenItIsSet) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/sprite/SpriteBatch.h"
 #include "engine/tilemap/TiledMap.h"
+#include "tests/engine/tilemap/TiledTools.h"
 #include "tests/game/battle/RegistryFixture.h"
 
 namespace vantorel {
@@ -125,15 +127,19 @@ TEST_F(GameMapTest, ObstaclesAreTakenAtTheFilesWholeNumbers) {
   <object x="100.75" y="200.5" width="72.9" height="30.2"/>
   <object x="-10.7" y="-3.6" width="20.4" height="20.4"/>
   <object x="300" y="400" width="72" height="144"/>
+  <object x="600.5" y="700" width="-72" height="-36"/>
  </objectgroup>
 )"));
     GameMap* map = startMatch();
     const auto obstacles = map->getZhangaiRects();
-    ASSERT_EQ(obstacles.size(), 3u);
+    ASSERT_EQ(obstacles.size(), 4u);
     // y up: 2808 - y - height, with y and height truncated toward zero first.
     EXPECT_EQ(obstacles[0]->getRealRect(), eng::Rect(100, 2808 - 200 - 30, 72, 30));
     EXPECT_EQ(obstacles[1]->getRealRect(), eng::Rect(-10, 2808 + 3 - 20, 20, 20));
     EXPECT_EQ(obstacles[2]->getRealRect(), eng::Rect(300, 2808 - 400 - 144, 72, 144));
+    // A negative size reaches back from x and y, as the editor draws it: x 528.5 to 600.5, y
+    // (down) 664 to 700.
+    EXPECT_EQ(obstacles[3]->getRealRect(), eng::Rect(528, 2808 - 664 - 36, 72, 36));
 }
 
 TEST_F(GameMapTest, AGroupOffsetIsAppliedInWholeNumbers) {
@@ -148,6 +154,127 @@ TEST_F(GameMapTest, AGroupOffsetIsAppliedInWholeNumbers) {
     ASSERT_EQ(obstacles.size(), 1u);
     // x: 100 + 4; y: 2808 - 200 - 40, less the offset -2.
     EXPECT_EQ(obstacles[0]->getRealRect(), eng::Rect(104, 2808 - 200 - 40 + 2, 30, 40));
+}
+
+// A battlefield saved by Tiled whose obstacle group holds a template object, a tile object, a
+// hidden object and a polygon, swapped in for the content's map: the match starts, the visible
+// rectangles block where Tiled draws them, the hidden object blocks nothing, and the polygon,
+// which no rectangle can stand for, is left out with one line.
+TEST_F(GameMapTest, TemplateTileHiddenAndPolygonObstaclesStartAMatchAsTiledShowsThem) {
+    const std::string fixtures = std::string(VANTOREL_TEST_DATA_DIR) + "/tiled/battle";
+    useOverrides();
+    for (const char* file : {"map.tmx", "wall.tx"})
+        writeOverride(std::string("map/") + file, *eng::test::readFile(fixtures + "/" + file));
+    std::filesystem::copy_file(std::string(VANTOREL_CONTENT_DIR) + "/map/zhangai.png",
+                               tmp_ / "map/zhangai.png");
+
+    GameMap* map = startMatch();
+    ASSERT_NE(registry().getPlayerArcher(), nullptr) << "the match started";
+    const auto obstacles = map->getZhangaiRects();
+    ASSERT_EQ(obstacles.size(), 2u);
+    // The template's 216 x 72 at the object's place; the tile object's y is its bottom edge.
+    EXPECT_EQ(obstacles[0]->getRealRect(), eng::Rect(720, 2808 - 432 - 72, 216, 72));
+    EXPECT_EQ(obstacles[1]->getRealRect(), eng::Rect(1440, 2808 - 1080, 72, 72));
+    EXPECT_TRUE(isFree({2016 + 72, 2808 - 576 - 72})) << "the hidden object blocks nothing";
+    EXPECT_TRUE(isFree({1800 + 120, 2808 - 1800 - 24})) << "the polygon is left out";
+    std::vector<std::string> content;
+    for (const auto& line : log_.lines)
+        if (line.text.find("map/map.tmx") != std::string::npos)
+            content.push_back(line.text);
+    ASSERT_EQ(content.size(), 1u) << ::testing::PrintToString(content);
+    EXPECT_NE(content[0].find("map/map.tmx: object 4 \"pond\" of group \"zhangai\" is a polygon; "
+                              "obstacles are axis-aligned rectangles, so it is left out"),
+              std::string::npos)
+        << content[0];
+
+    // Where Tiled itself draws the group: inside each obstacle, not on the hidden object.
+    if (!eng::test::tiledMissingReason().empty())
+        GTEST_SKIP() << eng::test::tiledMissingReason();
+    const std::string detached = tmp_ / "detached.tmx";
+    ASSERT_EQ(eng::test::tiledDetachTemplates(tmp_ / "map/map.tmx", detached), "");
+    const std::string png = tmp_ / "zhangai.png";
+    ASSERT_EQ(eng::test::tmxRasterize(detached, png, {}, {"zhangai"}), "");
+    std::string error;
+    const eng::Image picture = eng::test::readPng(png, error);
+    ASSERT_EQ(picture.width, 2808) << error;
+    auto drawnAt = [&](float x, float yUp) {
+        const auto row = static_cast<std::size_t>(2808.0f - yUp);
+        return picture.pixels[(row * 2808 + static_cast<std::size_t>(x)) * 4 + 3] != 0;
+    };
+    for (const auto& obstacle : obstacles) {
+        const eng::Rect r = obstacle->getRealRect();
+        // (The crate tile has rounded corners.)
+        for (eng::Vec2 inside :
+             {eng::Vec2(r.getMinX() + 12, r.getMinY() + 12),
+              eng::Vec2(r.getMaxX() - 12, r.getMaxY() - 12), eng::Vec2(r.getMidX(), r.getMidY())})
+            EXPECT_TRUE(drawnAt(inside.x, inside.y)) << inside.x << ", " << inside.y;
+        // Just outside, beyond Tiled's outline and shadow, nothing.
+        EXPECT_FALSE(drawnAt(r.getMinX() - 4, r.getMidY()));
+        EXPECT_FALSE(drawnAt(r.getMaxX() + 4, r.getMidY()));
+    }
+    EXPECT_FALSE(drawnAt(2016 + 72, 2808 - 576 - 72)) << "Tiled does not show the hidden object";
+}
+
+// Every object the game cannot block with is one line naming the map, the group and the
+// object, and left out; a hidden group blocks nothing and says nothing; the match starts.
+TEST_F(GameMapTest, ObjectsThatAreNoAxisAlignedRectangleAreLeftOutWithOneLineEach) {
+    struct Case {
+        const char* object;
+        const char* line;  // empty: left out without a word
+    };
+    const Case cases[] = {
+        {R"(<object id="7" x="100" y="100" width="72" height="72"><ellipse/></object>)",
+         "object 7 of group \"zhangai\" is an ellipse"},
+        {R"(<object id="7" name="spot" x="100" y="100"><point/></object>)",
+         "object 7 \"spot\" of group \"zhangai\" is a point"},
+        {R"(<object id="7" x="100" y="100"><polyline points="0,0 72,72"/></object>)",
+         "object 7 of group \"zhangai\" is a polyline"},
+        {R"(<object id="7" x="100" y="100" width="72" height="72"><text>sign</text></object>)",
+         "object 7 of group \"zhangai\" is a text object"},
+        {R"(<object id="7" x="100" y="100" width="72" height="72" rotation="45"/>)",
+         "object 7 of group \"zhangai\" is rotated by 45 degrees"},
+        {R"(<object id="7" gid="1" x="100" y="172" width="72" height="72" rotation="90"/>)",
+         "object 7 of group \"zhangai\" is rotated by 90 degrees"},
+        {R"(<object id="7" x="100" y="100" width="72" height="72" visible="0"/>)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        useOverrides();
+        writeOverride("map/map.tmx", test::obstacleMap(" <objectgroup name=\"zhangai\">\n" +
+                                                       test::obstacleObject(1000, 1000, 72, 72) +
+                                                       c.object + "\n </objectgroup>\n"));
+        eng::clearReportedContentErrors();
+        log_.lines.clear();
+        GameMap* map = startMatch();
+        ASSERT_EQ(map->getZhangaiRects().size(), 1u);
+        EXPECT_EQ(map->getZhangaiRects()[0]->getRealRect(), eng::Rect(1000, 1000, 72, 72));
+        EXPECT_TRUE(isFree({136, 2808 - 136}));
+        std::vector<std::string> lines;
+        for (const auto& line : log_.lines)
+            if (line.text.find("map/map.tmx") != std::string::npos)
+                lines.push_back(line.text);
+        if (*c.line == '\0') {
+            EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+        EXPECT_NE(lines[0].find(std::string("map/map.tmx: ") + c.line +
+                                "; obstacles are axis-aligned rectangles, so it is left out"),
+                  std::string::npos)
+            << lines[0];
+        scene->removeAllChildren();
+    }
+
+    // A hidden group, or one inside a hidden group layer, blocks nothing.
+    for (const std::string& group :
+         {std::string(" <objectgroup name=\"zhangai\" visible=\"0\">\n") +
+              test::obstacleObject(1000, 1000, 72, 72) + " </objectgroup>\n",
+          std::string(" <group name=\"hidden\" visible=\"0\"><objectgroup name=\"zhangai\">\n") +
+              test::obstacleObject(1000, 1000, 72, 72) + " </objectgroup></group>\n"}) {
+        writeOverride("map/map.tmx", test::obstacleMap(group));
+        EXPECT_TRUE(startMatch()->getZhangaiRects().empty()) << group;
+        scene->removeAllChildren();
+    }
 }
 
 TEST_F(GameMapTest, PelletRequestsPickTheKindAndTheBatch) {
@@ -271,6 +398,11 @@ TEST_F(GameMapContentDeathTest, BrokenMapContentStopsWithAMessageNamingTheFile) 
          "map/map.tmx: the map is 2880 x 2808 points; the battlefield needs 39 x 39 tiles of 72"},
         {"tiles of another size", header("tileheight=\"64\""), false,
          "map/map.tmx: the map is 2808 x 2496 points"},
+        // The cutting of its picture divided by the missing size when the match started.
+        {"a tileset without tilewidth",
+         test::obstacleMap(" <tileset firstgid=\"1\" name=\"t\" tileheight=\"72\"><image "
+                           "source=\"zhangai.png\"/></tileset>\n"),
+         false, "map/map.tmx: tileset \"t\" has no tilewidth"},
         // Last: it empties the content folder.
         {"a missing ground picture", test::twoHoleMap(), true, "map/fangkuai.png: picture missing"},
     };

@@ -138,6 +138,8 @@ TEST(CommandLineTest, TheUsageNamesEveryOption) {
                                "--record", "--replay", "--draw-offscreen", "--verbose", "--quiet",
                                "Ctrl+Q", "VANTOREL_CONTENT_DIR", "VANTOREL_LANG"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+    // How --jobs starts its workers is the program's own business.
+    EXPECT_EQ(usage.find("--worker"), std::string::npos);
 }
 
 class ProgramTest : public AppTest {

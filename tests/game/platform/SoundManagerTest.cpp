@@ -8,6 +8,7 @@
 
 #include "engine/audio/RecordingAudioEngine.h"
 #include "tests/game/data/GameDataTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace vantorel {
 namespace {
@@ -137,6 +138,55 @@ TEST_F(SoundManagerTest, ButtonClickSoundsOnlyWithTheSwitchOn) {
     audio->clearEvents();
     SoundManager::getInstance().playBtnClickAudio();
     EXPECT_TRUE(audio->events().empty());
+}
+
+TEST_F(SoundManagerTest, AnEffectPlaysItsRowsFileAndAMissingOneIsReportedOnce) {
+    // The shot is there, the hit is not.
+    writeContent(std::string("music/") + kSoundEffects[soundEffectIndex(SoundEffect::Shot)].file,
+                 "not decoded by the recording engine");
+    SoundManager& sound = SoundManager::getInstance();
+    audio->clearEvents();
+    for (int i = 0; i < 3; ++i) {
+        sound.playEffect(SoundEffect::Shot);
+        sound.playEffect(SoundEffect::Hit);
+    }
+    const std::vector<AudioEvent> plays = audio->eventsOfKind(AudioEventKind::PlayEffect);
+    ASSERT_EQ(plays.size(), 3u);
+    for (const AudioEvent& play : plays) {
+        EXPECT_EQ(play.path, contentPath("music/sfx_shot.mp3"));
+        EXPECT_EQ(play.gain, 1.0f);
+        EXPECT_FALSE(play.loop);
+    }
+    EXPECT_EQ(countLines(eng::LogPriority::Error, "sfx_hit.mp3"), 1);
+
+    // The music switch silences the effects as it does the click.
+    DataManager::getInstance().setIsMusic(false);
+    audio->clearEvents();
+    sound.playEffect(SoundEffect::Shot);
+    EXPECT_TRUE(audio->events().empty());
+}
+
+TEST_F(SoundManagerTest, AnEffectPlayedAgainAllocatesNothing) {
+    writeContent("music/sfx_pellet.mp3", "not decoded");
+    // The silent engine, as a headless match runs with: only the sound manager's own work counts.
+    eng::setAudioEngine(nullptr);
+    DataManager::getInstance();  // as in a match, the profile is loaded
+    SoundManager& sound = SoundManager::getInstance();
+    sound.preloadEffects();
+    const std::size_t before = alloc_counter::allocationCount();
+    for (int i = 0; i < 100; ++i)
+        sound.playEffect(SoundEffect::PelletEaten);
+    EXPECT_EQ(alloc_counter::allocationCount(), before);
+}
+
+TEST_F(SoundManagerTest, VolumesReachTheEngine) {
+    SoundManager& sound = SoundManager::getInstance();
+    sound.setEffectsVolume(0.25f);
+    sound.setMusicVolume(0.75f);
+    EXPECT_EQ(audio->getEffectsVolume(), 0.25f);
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 0.75f);
+    EXPECT_EQ(sound.getEffectsVolume(), 0.25f);
+    EXPECT_EQ(sound.getMusicVolume(), 0.75f);
 }
 
 TEST_F(SoundManagerTest, PauseIsPassedOnWhateverTheState) {

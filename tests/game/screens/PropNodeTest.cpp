@@ -51,7 +51,7 @@ class PropNodeTest : public test::BattleTest {
 TEST_F(PropNodeTest, TheLayoutHoldsATouchableFrameAndThreeCellsOfWhichOnlyTheMiddleShows) {
     eng::RefPtr<eng::Node> file = eng::loadLayout("PropNode.csb");
     ASSERT_NE(file, nullptr);
-    for (const char* name : {"img_prop", "img_prop_1", "img_prop_2", "img_prop_3"})
+    for (const char* name : {"img_prop", "img_prop_1", "img_prop_2", "img_prop_3", "img_prop_name"})
         EXPECT_NE(dynamic_cast<eng::ImageView*>(UIUtils::seekNodeByName(file.get(), name)), nullptr)
             << name;
     EXPECT_EQ(contentErrors(), std::vector<std::string>{});
@@ -93,6 +93,11 @@ TEST_F(PropNodeTest, TheCellsShowThePreviousTheDealtAndTheNextPropWrappingAtTheE
             EXPECT_EQ(reel->getCell(cell)->getContentSize().width, 96.0f);  // sized to the icon
         }
         EXPECT_TRUE(reel->getIsSpinning());
+        // The name under the reel is the dealt prop's, from the first frame of the spin.
+        ASSERT_NE(reel->getNamePlate(), nullptr);
+        EXPECT_EQ(reel->getNamePlate()->getPicture().getName(),
+                  "propName_" + std::to_string(c.id) + ".png");
+        EXPECT_NE(reel->getNamePlate()->getPicture().getTexture(), nullptr);
     }
     EXPECT_EQ(contentErrors(), std::vector<std::string>{});
 }
@@ -182,6 +187,19 @@ TEST_F(PropNodeTest, ATouchDuringTheSpinPicksThePropAtOnceAndASecondTouchDoesNot
         director->drawFrame(kDt);
     EXPECT_FALSE(reel->getIsSpinning());
     EXPECT_EQ(cellY(2), 45.0f);
+}
+
+TEST_F(PropNodeTest, AFingerOnTheNameUnderTheReelPicksItsProp) {
+    reel->setPropId(12);  // two more hearts
+    const int hearts = player()->getMaxHp();
+    const eng::Size size = reel->getNamePlate()->getContentSize();
+    const eng::Vec2 onName =
+        reel->getNamePlate()->convertToWorldSpace({size.width / 2, size.height / 2});
+    ASSERT_LT(onName.y, kReelAt.y - 45.0f) << "below the window the icons spin in";
+    input().touchBegan(1, onName);
+    input().touchEnded(1, onName);
+    EXPECT_TRUE(reel->getIsChosen());
+    EXPECT_EQ(player()->getMaxHp(), hearts + 2);
 }
 
 TEST_F(PropNodeTest, OnlyTheBeginningOfATouchPicks) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/app/FixedStep.h"
 #include "engine/input/KeyListener.h"
 #include "engine/input/TouchListener.h"
+#include "engine/render/SurfaceRenderer.h"
 #include "engine/scene/Scene.h"
 
 using namespace eng;
@@ -71,6 +73,22 @@ class HostedApp : public Application {
     bool accepts_;
 };
 
+// Writes down each frame it is asked to draw and the surface it was drawn on.
+class SurfaceLog : public SurfaceRenderer {
+  public:
+    void beginFrame(const View&, int width, int height) override {
+        frames.push_back(std::to_string(width) + "x" + std::to_string(height));
+    }
+    void endFrame() override { frames.back() += " done"; }
+    void fillRect(const AffineTransform&, Size, Color4B) override {}
+    void drawQuad(const Texture&, const TexturedQuad&) override {}
+    void drawQuads(const Texture&, std::span<const TexturedQuad>) override {}
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+
+    std::vector<std::string> frames;
+};
+
 class HostedRunnerTest : public ::testing::Test {
   protected:
     void SetUp() override { Director::destroyInstance(); }
@@ -82,7 +100,7 @@ TEST_F(HostedRunnerTest, LaunchesOnceOnTheHostsSurface) {
     HostedApp app;
     HostedRunner runner(app);
     ASSERT_TRUE(runner.launch({1920, 1080}));
-    EXPECT_TRUE(runner.launch({640, 360}));  // a second surface does not launch again
+    EXPECT_TRUE(runner.launch({1920, 1080}));  // the same surface again changes nothing
     EXPECT_EQ(app.launches, 1);
     EXPECT_TRUE(app.surfaceAsked);
     const View* view = Director::getInstance()->getView();
@@ -95,7 +113,13 @@ TEST_F(HostedRunnerTest, LaunchesOnceOnTheHostsSurface) {
     const struct {
         double seconds;
         std::size_t steps;
-    } frames[] = {{1.0 / 120, 0}, {1.0 / 120, 1}, {0.05, 3}, {-1.0, 0}, {2.0, 4}};
+    } frames[] = {{1.0 / 120, 0},
+                  {1.0 / 120, 1},
+                  {0.05, 3},
+                  {-1.0, 0},
+                  {2.0, 4},
+                  {1e30, 4},
+                  {std::numeric_limits<double>::quiet_NaN(), 0}};
     std::size_t total = 0;
     for (const auto& frame : frames) {
         runner.frame(frame.seconds);
@@ -118,6 +142,35 @@ TEST_F(HostedRunnerTest, TouchesArriveInDesignPointsAndTheBackKeyGoesDownAndUp) 
     EXPECT_EQ(app.events,
               (std::vector<std::string>{"began 3 at 240,405", "moved 3 at 960,540",
                                         "ended 3 at 0,0", "back pressed", "back released"}));
+}
+
+TEST_F(HostedRunnerTest, ASecondLaunchAtAnotherSizeIsASurfaceChange) {
+    HostedApp app;
+    HostedRunner runner(app);
+    ASSERT_TRUE(runner.launch({1920, 1080}));
+    EXPECT_TRUE(runner.launch({1280, 720}));  // the phone turned or the window was resized
+    EXPECT_EQ(app.launches, 1) << "a surface change does not launch the game again";
+    EXPECT_EQ(Director::getInstance()->getView()->getFrameSize(), Size(1280, 720));
+    EXPECT_EQ(Director::getInstance()->getVisibleSize(), Size(960, 540));
+    // The same pixel lands where the new surface puts it.
+    runner.touchBegan(2, {640, 360});
+    runner.touchEnded(2, {1280, 0});
+    EXPECT_EQ(app.events, (std::vector<std::string>{"began 2 at 480,270", "ended 2 at 960,540"}));
+}
+
+TEST_F(HostedRunnerTest, EachFrameIsDrawnOnTheSurfaceAsItIsNow) {
+    HostedApp app;
+    HostedRunner runner(app);
+    SurfaceLog surface;
+    ASSERT_TRUE(runner.launch({1920, 1080}));
+    runner.setRenderer(&surface);
+    runner.frame(kFixedStep);
+    runner.launch({1080, 1920});  // turned
+    runner.frame(kFixedStep);
+    runner.enterBackground();
+    runner.frame(kFixedStep);  // nothing is drawn in the background
+    EXPECT_EQ(surface.frames, (std::vector<std::string>{"1920x1080 done", "1080x1920 done"}));
+    runner.setRenderer(nullptr);
 }
 
 TEST_F(HostedRunnerTest, TheBackgroundCancelsHeldFingersAndHoldsTheFrames) {

@@ -15,7 +15,8 @@ import org.vantorel.engine.VantorelNative;
  * "render-thread" is "recording" with everything after the start hook on a second thread;
  * "exit-dialog-only" has one of the two methods;
  * "none" has no host class at all; "leak-control" only holds local references too long, so that
- * the runner can check that -Xcheck:jni reports such a leak.
+ * the runner can check that -Xcheck:jni reports such a leak; "misbehaving" and "reentrant" are
+ * hosts that break the rules (MisbehavingHost).
  */
 public final class HostDriver {
     // A phone's surface: twice the design canvas, so touches go through the pixel conversion.
@@ -91,6 +92,10 @@ public final class HostDriver {
             System.out.println("jvm host leak-control: held 40 local references in one call");
             return;
         }
+        if (scenario.equals("misbehaving") || scenario.equals("reentrant")) {
+            report(scenario, MisbehavingHost.run(scenario));
+            return;
+        }
         Host host;
         switch (scenario) {
             case "recording":
@@ -109,7 +114,8 @@ public final class HostDriver {
                 break;
             default:
                 System.err.println(
-                        "usage: HostDriver recording|render-thread|throwing|exit-dialog-only|bare|none|leak-control");
+                        "usage: HostDriver recording|render-thread|throwing|exit-dialog-only|bare|none|leak-control"
+                                + "|misbehaving|reentrant");
                 System.exit(2);
                 return;
         }
@@ -120,11 +126,15 @@ public final class HostDriver {
         } else {
             driver.play();
         }
-        if (driver.failures.isEmpty()) {
+        report(scenario, driver.failures);
+    }
+
+    private static void report(String scenario, List<String> failures) {
+        if (failures.isEmpty()) {
             System.out.println("jvm host " + scenario + ": passed");
             return;
         }
-        for (String failure : driver.failures) {
+        for (String failure : failures) {
             System.out.println("FAILED: " + failure);
         }
         System.exit(1);
