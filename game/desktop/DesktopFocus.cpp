@@ -130,8 +130,12 @@ eng::Node* currentScope(DesktopDialog* dialog, std::vector<eng::Widget*>& button
             return buttons.empty() ? nullptr : props;
         }
         collectPressable(scope, buttons);
-        if (!buttons.empty())
+        // The desktop's settings button alone is no scope yet: the game's own buttons take
+        // no touch while their dialog grows in, and the focus then starts on its main one.
+        if (std::any_of(buttons.begin(), buttons.end(),
+                        [](eng::Widget* b) { return b->getName() != kSettingsButton; }))
             return scope;
+        buttons.clear();
     }
     return nullptr;
 }
@@ -345,12 +349,9 @@ bool DesktopFocus::keyPressed(eng::KeyCode key) {
     const bool repeat = keysDown_.test(keyBit(key));
     keysDown_.set(keyBit(key));
     refresh();
-    if (playing_)
-        return false;  // the keyboard steers, shoots and picks props with its own keys
-    if (repeat)
-        return focused_ != nullptr;
-    // A pause key of the player's choosing is the game's back key in a match.
-    if (pauseKey_ && key != eng::KeyCode::Back && key == pauseKey_() && !topDialog() &&
+    // A pause key of the player's choosing is the game's back key in a match, the prop
+    // choice's included.
+    if (!repeat && pauseKey_ && key != eng::KeyCode::Back && key == pauseKey_() && !topDialog() &&
         SceneManager::getInstance()->findLayer(kBattleLayer) && !isAboveBattle(scope_.get())) {
         eng::InputDispatcher& input = eng::Director::getInstance()->getInputDispatcher();
         input.keyPressed(eng::KeyCode::Back);
@@ -358,6 +359,10 @@ bool DesktopFocus::keyPressed(eng::KeyCode key) {
         refresh();
         return true;
     }
+    if (playing_)
+        return false;  // the keyboard steers, shoots and picks props with its own keys
+    if (repeat)
+        return focused_ != nullptr;
     switch (key) {
         case eng::KeyCode::Up:
         case eng::KeyCode::W:

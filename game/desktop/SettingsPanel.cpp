@@ -170,7 +170,8 @@ bool SettingsPanel::captureKey(eng::KeyCode key) {
     if (key == eng::KeyCode::Back) {
         if (action == KeyAction::Pause)
             setKey(action, key);
-    } else if (DesktopSettings::isChoosable(key)) {
+    } else if (DesktopSettings::isChoosable(key) && !(action == KeyAction::Pause && isTaken(key))) {
+        // (Pause giving up Escape to another action would make Escape that action's.)
         setKey(action, key);
     } else {
         return true;  // not a key for this: still waiting
@@ -178,6 +179,13 @@ bool SettingsPanel::captureKey(eng::KeyCode key) {
     capturing_ = -1;
     refreshTexts();
     return true;
+}
+
+bool SettingsPanel::isTaken(eng::KeyCode key) {
+    for (const KeyRow& row : kKeyRows)
+        if (settings_.key(row.action) == key)
+            return true;
+    return false;
 }
 
 void SettingsPanel::setKey(KeyAction action, eng::KeyCode key) {

@@ -40,7 +40,8 @@ class SettingsPanel : public DesktopDialog {
     // Applies every stored setting, as at a start.
     void applyAll();
     // While a key button waits for its key: the key pressed is taken (true). Escape gives up,
-    // except for pause, which it sets back to Escape.
+    // except for pause, which it sets back to Escape. A key another action has changes places
+    // with this action's, except that pause takes only a free key.
     bool captureKey(eng::KeyCode key);
     bool isCapturing() const { return capturing_ >= 0; }
 
@@ -50,6 +51,7 @@ class SettingsPanel : public DesktopDialog {
   private:
     void refreshTexts();
     void setKey(KeyAction action, eng::KeyCode key);
+    bool isTaken(eng::KeyCode key);
 
     DesktopSettings& settings_;
     Effects effects_;

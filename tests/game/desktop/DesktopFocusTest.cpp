@@ -323,6 +323,14 @@ TEST_F(DesktopFocusTest, TheSettingsOpenFromTheMenuAndThePausePanelByKeysMouseAn
     press(eng::KeyCode::J);
     EXPECT_FALSE(panel.isCapturing());
     EXPECT_EQ(settings.key(KeyAction::Shoot), eng::KeyCode::J);
+    // Pause on 5, a free key (4, a fresh prop choice's, is not taken for it).
+    ASSERT_TRUE(walkTo("btn_settings_key_pause"));
+    press(eng::KeyCode::Enter);
+    press(eng::KeyCode::Digit4);
+    EXPECT_TRUE(panel.isCapturing());
+    press(eng::KeyCode::Digit5);
+    EXPECT_EQ(settings.key(KeyAction::Pause), eng::KeyCode::Digit5);
+    EXPECT_EQ(settings.key(KeyAction::FreshProps), eng::KeyCode::Digit4);
     EXPECT_EQ(DesktopSettings(tmp_ / "config/vantorel/desktop.json").effectsVolume(), 90)
         << "stored at once";
     press(eng::KeyCode::Back);
@@ -361,6 +369,12 @@ TEST_F(DesktopFocusTest, TheSettingsOpenFromTheMenuAndThePausePanelByKeysMouseAn
     EXPECT_FALSE(focus->isSettingsShown());
     EXPECT_TRUE(battle->isPausePanelOpen());
     EXPECT_TRUE(battle->getIsPause());
+    EXPECT_EQ(focus->focusedName(), "btn_pause_continue");
+    press(eng::KeyCode::Enter);
+    EXPECT_FALSE(battle->getIsPause());
+    // 5 pauses now, as Escape still does.
+    press(eng::KeyCode::Digit5);
+    EXPECT_TRUE(battle->isPausePanelOpen());
     EXPECT_EQ(focus->focusedName(), "btn_pause_continue");
     press(eng::KeyCode::Enter);
     EXPECT_FALSE(battle->getIsPause());
