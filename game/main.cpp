@@ -60,6 +60,7 @@ eng::DesktopOptions desktopOptionsFor(const vantorel::LaunchOptions& options,
     desktopOptions.frames = options.frames;
     desktopOptions.screenshotFolder = shots;
     desktopOptions.iconFile = "icons/vantorel-64.png";
+    desktopOptions.openGlEs = options.renderer == "gles";
     // The desktop entry's name and StartupWMClass (assets/desktop), so a dock shows its icon.
     desktopOptions.windowClass = "org.vantorel.Vantorel";
     return desktopOptions;

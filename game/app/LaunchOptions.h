@@ -13,6 +13,7 @@ struct LaunchOptions {
     bool version = false;
     bool headless = false;                  // --headless: no window even with a display
     std::optional<bool> fullscreen;         // --fullscreen / --windowed (not both)
+    std::optional<std::string> renderer;    // --renderer sdl|gles (windows only)
     std::optional<std::string> language;    // --lang CODE
     std::optional<std::string> profileDir;  // --profile DIR
     std::optional<long> seed;               // --seed N

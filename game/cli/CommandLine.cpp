@@ -72,6 +72,7 @@ enum OptionId : int {
     kReplay,
     kDrawOffscreen,
     kWorker,
+    kRenderer,
 };
 
 const option kLongOptions[] = {
@@ -96,6 +97,7 @@ const option kLongOptions[] = {
     {"draw-offscreen", no_argument, nullptr, kDrawOffscreen},
     // Internal: how --jobs starts its worker processes; not in the usage or the man page.
     {"worker", no_argument, nullptr, kWorker},
+    {"renderer", required_argument, nullptr, kRenderer},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -192,6 +194,11 @@ std::string takeValue(int id, const std::string& value, LaunchOptions& o) {
             (id == kMatches ? o.matches : o.jobs) = count;
             return "";
         }
+        case kRenderer:
+            if (value != "sdl" && value != "gles")
+                return "option '--renderer' needs sdl or gles, not '" + value + "'";
+            o.renderer = value;
+            return "";
         case kFireMode: {
             int mode = 0;
             if (!parseInteger(value, mode) || (mode != 1 && mode != 2))
@@ -297,6 +304,8 @@ std::string usageText(const std::string& programName) {
            "  --windowed      open in a window (the default)\n"
            "  --fullscreen    open fullscreen (F11 or Alt+Enter switches while playing)\n"
            "  --headless      run without a window even when there is a display\n"
+           "  --renderer NAME draw the window with sdl (SDL's renderer, the default) or gles\n"
+           "                  (OpenGL ES 2, as on a phone)\n"
            "  --lang CODE     play in this language (\"zh\" for Chinese, else English)\n"
            "  --profile DIR   keep the player's profile (and screenshots) in DIR\n"
            "  --seed N        seed the random source with N instead of the time\n"

@@ -52,8 +52,8 @@ bool SdlDesktop::Impl::launch(Application& application) {
 
     Director* director = Director::getInstance();
     director->setWindowViewFactory([this](const std::string& title, Rect rect, float zoom) {
-        RefPtr<SdlWindowView> created =
-            SdlWindowView::create(title, rect.size * zoom, options.fullscreen, options.window);
+        RefPtr<SdlWindowView> created = SdlWindowView::create(
+            title, rect.size * zoom, options.fullscreen, options.openGlEs, options.window);
         if (!created) {
             // The application needs a view to finish its launch; it gets a bare one and
             // the launch is refused after it.
@@ -76,16 +76,37 @@ bool SdlDesktop::Impl::launch(Application& application) {
             error = "the game opened no desktop window";
         return false;
     }
+    if (!startDrawing())
+        return false;
+    setIcon();
+    pacer.restart();
+    return true;
+}
+
+bool SdlDesktop::Impl::startDrawing() {
+    Director* director = Director::getInstance();
+    if (options.openGlEs) {
+        gles = SdlGlesOutput::create(*window, /*vsync=*/true, error);
+        if (!gles)
+            return false;
+        director->setRenderer(&gles->renderer());
+        capping = options.capFrames && !gles->hasVsync();
+        return true;
+    }
     renderer = SdlRenderer::createForWindow(*window);
     if (!renderer) {
         error = std::string("no renderer: ") + SDL_GetError();
         return false;
     }
     director->setRenderer(renderer.get());
-    setIcon();
     capping = options.capFrames && !renderer->hasVsync();
-    pacer.restart();
     return true;
+}
+
+Renderer& SdlDesktop::Impl::drawing() {
+    if (gles)
+        return gles->renderer();
+    return *renderer;
 }
 
 void SdlDesktop::Impl::setIcon() {
@@ -103,7 +124,7 @@ void SdlDesktop::Impl::setIcon() {
 
 void SdlDesktop::Impl::shutdown() {
     if (Director* director = Director::getInstanceIfExists()) {
-        if (renderer && director->getRenderer() == renderer.get())
+        if (isDrawing() && director->getRenderer() == &drawing())
             director->setRenderer(nullptr);
         if (window && director->getView() == window.get())
             director->setView(nullptr);
@@ -112,6 +133,7 @@ void SdlDesktop::Impl::shutdown() {
     overlayLabel = nullptr;
     overlayBox = nullptr;
     renderer.reset();
+    gles.reset();
     window = nullptr;
     gamepads.closeAll();
     if (audioInstalled) {
@@ -178,7 +200,7 @@ bool SdlDesktop::Impl::step() {
             return false;
     }
     Director* director = Director::getInstance();
-    if (background || !director->isFrameLoopRunning() || !renderer) {
+    if (background || !director->isFrameLoopRunning() || !isDrawing()) {
         // Nothing to draw: sleep until the window system has something to say. The event
         // is taken, not peeked: a peek leaves SDL's end-of-queue marker before later events.
         pacer.restart();
@@ -219,7 +241,10 @@ void SdlDesktop::Impl::drawFrame(Director& director) {
     for (int i = 0; i < due && director.isFrameLoopRunning() && !quit; ++i)
         runStep(director);
 
-    renderer->beginFrame(*window);
+    if (gles)
+        gles->beginFrame(*window);
+    else
+        renderer->beginFrame(*window);
     director.renderFrame();
     if (director.isStatsOverlayVisible())
         drawOverlay(director);
@@ -229,7 +254,10 @@ void SdlDesktop::Impl::drawFrame(Director& director) {
         saveScreenshot();
     }
     drawNotice(director);
-    renderer->present();
+    if (gles)
+        gles->present();
+    else
+        renderer->present();
     ++frames;
     checkVsync(director);
     if (capping && !options.clock)

@@ -39,6 +39,9 @@ struct DesktopOptions {
     // Where the window was last time (out of fullscreen); none: a first size that suits the
     // screen.
     std::optional<WindowPlace> window;
+    // Draw with OpenGL ES 2, the phone's renderer, through an SDL GL ES context, instead of
+    // SDL's own renderer.
+    bool openGlEs = false;
     // The class the window system files the window under (X11's WM_CLASS, Wayland's app id),
     // which a desktop entry names as its StartupWMClass; "" leaves SDL's (the program's file
     // name), and so does one given in SDL's own environment variables.

@@ -39,8 +39,9 @@ void SdlDesktop::Impl::handle(const SDL_Event& event) {
             windowEvent(event.window);
             break;
         case SDL_RENDER_DEVICE_RESET:
-            // The textures went with the device; a new renderer uploads them again.
-            if (window) {
+            // The textures went with the device; a new renderer uploads them again. (SDL's
+            // renderer only: a GL ES context of our own does not hear of this.)
+            if (window && !gles) {
                 Director::getInstance()->setRenderer(nullptr);
                 renderer = SdlRenderer::createForWindow(*window);
                 Director::getInstance()->setRenderer(renderer.get());

@@ -18,6 +18,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/SdlDesktop.h"
 #include "engine/backends/sdl/SdlGamepads.h"
+#include "engine/backends/sdl/SdlGlesOutput.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/base/Ref.h"
@@ -35,6 +36,7 @@ struct SdlDesktop::Impl {
     Application* app = nullptr;
     RefPtr<SdlWindowView> window;
     std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SdlGlesOutput> gles;  // instead of `renderer`, with DesktopOptions::openGlEs
     std::string error;
 
     bool videoUp = false;
@@ -82,6 +84,9 @@ struct SdlDesktop::Impl {
 
     // --- Launch and shutdown (SdlDesktop.cpp) ---------------------------------------------------
     bool launch(Application& application);
+    bool startDrawing();
+    bool isDrawing() const { return renderer || gles; }
+    Renderer& drawing();
     void setIcon();
     void shutdown();
 

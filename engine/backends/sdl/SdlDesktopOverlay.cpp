@@ -30,7 +30,8 @@ void SdlDesktop::Impl::drawOverlay(Director& director) {
     char text[96];
     std::snprintf(text, sizeof text, "%.0f fps   p99 %.1f ms   %s",
                   static_cast<double>(pacer.framesPerSecond()),
-                  static_cast<double>(pacer.frameTimeP99()) * 1000.0, renderer->name().c_str());
+                  static_cast<double>(pacer.frameTimeP99()) * 1000.0,
+                  gles ? gles->name().c_str() : renderer->name().c_str());
     if (overlayText != text) {
         overlayText = text;
         overlayLabel->setText(overlayText);
@@ -47,12 +48,12 @@ void SdlDesktop::Impl::drawOverlay(Director& director) {
                             : 0.0f;
     overlayBox->setPosition(origin.x + (director.getVisibleSize().width - box.width) * 0.5f,
                             origin.y + 4.0f + above);
-    overlayBox->visit(*renderer, AffineTransform::identity(), 255);
+    overlayBox->visit(drawing(), AffineTransform::identity(), 255);
 }
 
 void SdlDesktop::Impl::saveScreenshot() {
     Image image;
-    if (!renderer->readPixels(image)) {
+    if (!(gles ? gles->readPixels(image) : renderer->readPixels(image))) {
         logMessage(LogPriority::Error, kTag, "screenshot failed: %s", SDL_GetError());
         return;
     }
@@ -117,7 +118,7 @@ void SdlDesktop::Impl::drawNotice(Director& director) {
     const Size visible = director.getVisibleSize();
     noticeBox->setPosition(origin.x + (visible.width - box.width) * 0.5f,
                            origin.y + visible.height - box.height - 64.0f);
-    noticeBox->visit(*renderer, AffineTransform::identity(), 255);
+    noticeBox->visit(drawing(), AffineTransform::identity(), 255);
 }
 
 void SdlDesktop::Impl::drawBanner(Director& director) {
@@ -159,7 +160,7 @@ void SdlDesktop::Impl::drawBanner(Director& director) {
     const Vec2 origin = director.getVisibleOrigin();
     bannerBox->setPosition(origin.x + (director.getVisibleSize().width - box.width) * 0.5f,
                            origin.y + 4.0f);
-    bannerBox->visit(*renderer, AffineTransform::identity(), 255);
+    bannerBox->visit(drawing(), AffineTransform::identity(), 255);
 }
 
 }  // namespace eng

@@ -43,7 +43,7 @@ Size SdlWindowView::firstSize(Size design, Size usable) {
 }
 
 RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, Size size, bool fullscreen,
-                                            std::optional<WindowPlace> place) {
+                                            bool openGlEs, std::optional<WindowPlace> place) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logMessage(LogPriority::Error, "window", "no video: %s", SDL_GetError());
         return nullptr;
@@ -52,6 +52,14 @@ RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, Size size,
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (openGlEs) {
+        // Asked before the window opens: SDL loads the GL library with it.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        flags |= SDL_WINDOW_OPENGL;
+    }
     int x = SDL_WINDOWPOS_CENTERED;
     int y = SDL_WINDOWPOS_CENTERED;
     Size opening = size;

@@ -22,11 +22,12 @@ class SdlWindowView final : public View {
     static constexpr int kMinimumWidth = 480;
     static constexpr int kMinimumHeight = 270;
 
-    // Opens and shows the window; null (with SDL's reason on the log) when it can't. With a
-    // `place` (the last one, remembered) it opens there, at that size, if it still lies on a
-    // screen; without one at the largest whole multiple of `size` that fits the screen.
+    // Opens and shows the window; null (with SDL's reason on the log) when it can't. With
+    // `openGlEs` the window is opened for an OpenGL ES 2 context instead of SDL's renderer.
+    // With a `place` (the last one, remembered) it opens there, at that size, if it still lies
+    // on a screen; without one at the largest whole multiple of `size` that fits the screen.
     static RefPtr<SdlWindowView> create(const std::string& title, Size size,
-                                        bool fullscreen = false,
+                                        bool fullscreen = false, bool openGlEs = false,
                                         std::optional<WindowPlace> place = std::nullopt);
     // The largest whole multiple of `design` (at least one) that fits within `usable`.
     static Size firstSize(Size design, Size usable);

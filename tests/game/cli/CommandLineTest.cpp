@@ -16,10 +16,12 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(CommandLineTest, UnderstandsEveryOptionInBothSpellings) {
-    const ParsedCommandLine parsed = parseCommandLine(
-        {"--lang", "zh", "--profile=/tmp/p", "--seed", "-12", "--frames=300", "--help"});
+    const ParsedCommandLine parsed =
+        parseCommandLine({"--lang", "zh", "--profile=/tmp/p", "--seed", "-12", "--frames=300",
+                          "--help", "--renderer=gles"});
     ASSERT_EQ(parsed.error, "");
     const LaunchOptions& o = parsed.options;
+    EXPECT_EQ(o.renderer, "gles");
     EXPECT_EQ(o.language, "zh");
     EXPECT_EQ(o.profileDir, "/tmp/p");
     EXPECT_EQ(o.seed, -12);
@@ -71,6 +73,7 @@ TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
         {{"--frames=1.5"}, "1.5"},
         {{"--frames"}, "--frames"},
         {{"--help=yes"}, "--help"},
+        {{"--renderer", "vulkan"}, "vulkan"},
         {{"--autoplay", "--matches", "0"}, "--matches"},
         {{"--autoplay", "--fire-mode", "3"}, "--fire-mode"},
         {{"--autoplay", "--jobs", "x"}, "--jobs"},
