@@ -245,7 +245,15 @@ void SdlDesktop::Impl::drawFrame(Director& director) {
         gles->beginFrame(*window);
     else
         renderer->beginFrame(*window);
+    // Kept proportions: the bars stay the cleared colour, nothing of the game is drawn there.
+    const bool bars = window->getResolutionPolicy() == ResolutionPolicy::Letterbox;
+    if (bars) {
+        const Size design = window->getDesignResolutionSize();
+        drawing().pushClip(Rect(0.0f, 0.0f, design.width, design.height));
+    }
     director.renderFrame();
+    if (bars)
+        drawing().popClip();
     if (director.isStatsOverlayVisible())
         drawOverlay(director);
     drawBanner(director);

@@ -179,11 +179,6 @@ void SdlRenderer::beginFrame(const View& view) {
     m.clearHeld = true;
     if (!m.pixelSavings || !m.software)
         m.flushHeld();
-    // Kept proportions: the bars stay the cleared colour, nothing of the game is drawn there.
-    if (view.getResolutionPolicy() == ResolutionPolicy::Letterbox) {
-        const Size design = view.getDesignResolutionSize();
-        pushClip(Rect(0.0f, 0.0f, design.width, design.height));
-    }
 }
 
 void SdlRenderer::present() {
