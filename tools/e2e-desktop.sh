@@ -261,15 +261,18 @@ wait_for "$from" 'D/desktop: clock ' 5
 clock_back=$(grep -E 'D/desktop: clock ' "$log" | tail -1 | sed 's/.*clock //')
 echo "e2e: the clock stood at $clock_away while away and went on at $clock_back"
 
-# Pictures only (VANTOREL_E2E_SUMMARY=1, about ten minutes): the archer stands until the match
-# ends, by the clock or by a death whose resurrection offer is then declined, and the summary
-# is saved. The test run leaves this out.
+# The long run (VANTOREL_E2E_SUMMARY=1, up to ten minutes more): the archer walks right until it
+# dies, and the resurrection offer that opens under the held arrow keeps its focus on Claim,
+# which Space then presses; then the match runs until it ends, by the clock or by a death whose
+# offer is declined, and the summary is saved. The test run leaves this out: how soon the
+# archer dies is the match's to decide.
 if [ -n "${VANTOREL_E2E_SUMMARY:-}" ]; then
     # Walking right into the rivals until the archer dies: the resurrection offer opens on
     # Claim while the arrow is still held, the arrow's key repeats move nothing, and Space
     # (meant as a shot) claims it: the match goes on.
+    from=$(lines)
     xdotool keydown Right
-    wait_for 0 'GiftLayer|over' 620
+    wait_for "$from" 'screen GameLayer\+GiftLayer|screen GameLayer over' 620
     if screen_now | grep -q GiftLayer; then
         sleep 1  # the held arrow repeats meanwhile
         screen_now | grep -q 'focus btn_lingqu$' || fail "the held arrow moved the focus: $(screen_now)"
@@ -279,9 +282,9 @@ if [ -n "${VANTOREL_E2E_SUMMARY:-}" ]; then
     fi
     xdotool keyup Right
     from=$(lines)
-    wait_for "$from" 'GiftLayer|over' 620
+    wait_for "$from" 'screen GameLayer\+GiftLayer|screen GameLayer over' 620
     if screen_now | grep -q GiftLayer; then
-        key_then Escape 'over'
+        key_then Escape 'screen GameLayer over'
     fi
     sleep 0.5
     shot summary
