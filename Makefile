@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build test headers clang asan bench run install format clean crash-test fuzz soak determinism
+.PHONY: deps configure build test headers clang asan bench run install format format-check layers clean crash-test fuzz soak determinism
 
 deps:
 	@tools/install-deps.sh
@@ -78,6 +78,14 @@ install:
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails, naming each file, when a tracked source is not formatted as .clang-format says.
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# Fails, naming the file and line, on an include that tools/layers.txt does not allow.
+layers:
+	@python3 tools/check-layers.py
 
 clean:
 	@rm -rf build

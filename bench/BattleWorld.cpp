@@ -1,7 +1,6 @@
 #include "bench/BattleWorld.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <numbers>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TempDir.h"
 
 using namespace vantorel;
 
@@ -24,16 +24,8 @@ namespace {
 
 // A profile of its own, so the benchmark never touches the player's; removed at exit.
 struct ScratchProfile {
-    ScratchProfile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX");
-        dir = mkdtemp(pattern.data());
-        setenv("VANTOREL_PROFILE_DIR", dir.c_str(), 1);
-    }
-    ~ScratchProfile() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
+    ScratchProfile() { setenv("VANTOREL_PROFILE_DIR", dir.path().c_str(), 1); }
+    eng::test::TempDir dir{"vantorel-bench"};
 };
 
 constexpr float kFrameTime = 1.0f / 60.0f;
@@ -47,7 +39,7 @@ BattleWorld::BattleWorld(std::uint32_t seed, bool armed) : armed_(armed) {
     eng::Director::destroyInstance();
     director_ = eng::Director::getInstance();
     scene_ = eng::Scene::create();
-    director_->runScene(scene_);
+    director_->runScene(scene_.get());
 
     eng::seedRandom(seed);
     SpriteManager* registry = SpriteManager::getInstance();

@@ -46,8 +46,8 @@ void BM_CoreFrame(benchmark::State& state) {
     Director::destroyInstance();
     Director* director = Director::getInstance();
     auto scene = Scene::create();
-    director->runScene(scene);
-    buildWorld(scene, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    director->runScene(scene.get());
+    buildWorld(scene.get(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (int i = 0; i < 10; ++i)
         director->drawFrame(1.0f / 60.0f);  // warm up buffers
 

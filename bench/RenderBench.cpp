@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -38,6 +37,7 @@
 #include "platform/SoundManager.h"
 #include "screens/GameLayer.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TempDir.h"
 
 using namespace vantorel;
 
@@ -55,11 +55,9 @@ void resetEverything() {
 class Battle {
   public:
     Battle() {
-        static const std::string profile = [] {
-            std::string pattern = std::filesystem::temp_directory_path() / "vantorel-render-XXXXXX";
-            return std::string(mkdtemp(pattern.data()));
-        }();
-        setenv("VANTOREL_PROFILE_DIR", profile.c_str(), 1);
+        // A profile of its own, removed at exit.
+        static const eng::test::TempDir profile{"vantorel-render"};
+        setenv("VANTOREL_PROFILE_DIR", profile.path().c_str(), 1);
         resetEverything();
         eng::installSdlImageDecoder();
         eng::installSdlFontRasterizer();

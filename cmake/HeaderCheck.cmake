@@ -20,6 +20,7 @@ endforeach()
 add_library(vantorel_header_check OBJECT EXCLUDE_FROM_ALL ${HEADER_CHECK_SOURCES})
 target_link_libraries(vantorel_header_check PRIVATE vantorel_game vantorel_engine PkgConfig::SDL2
                                                     GTest::gtest GTest::gmock vantorel_warnings)
+target_include_directories(vantorel_header_check PRIVATE ${VANTOREL_INCLUDE_ROOT}/tests)
 if(TARGET benchmark::benchmark)
   target_link_libraries(vantorel_header_check PRIVATE benchmark::benchmark)
 endif()

@@ -70,7 +70,7 @@ include(UseJava)
 # it links against libvantorel.so, so there is one game in the process.
 add_library(vantorel_hostprobe SHARED ${CMAKE_CURRENT_SOURCE_DIR}/tests/jvm/native/HostProbe.cpp)
 target_include_directories(vantorel_hostprobe SYSTEM PRIVATE ${JNI_INCLUDE_DIRS})
-target_include_directories(vantorel_hostprobe PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+target_include_directories(vantorel_hostprobe PRIVATE ${VANTOREL_INCLUDE_ROOT}/engine
                                                       ${CMAKE_CURRENT_SOURCE_DIR}/game)
 target_include_directories(vantorel_hostprobe SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
 target_link_libraries(vantorel_hostprobe PRIVATE vantorel_shared vantorel_warnings)

@@ -152,7 +152,7 @@ void headFromAbove(Canvas& c, int skin, const Look& look, Point h, bool hurt) {
         }
         case 5: {  // golden hair under a jewelled crown
             glossy(c, circle(h, r + 0.5f), rgb(0xA0522D), 2.0f);
-            c.fill(fx::intersect(circle(h, r - 0.5f), rect(h.x + 7, h.y - r, r, 2 * r)), kSkinTone);
+            c.fill(intersect(circle(h, r - 0.5f), rect(h.x + 7, h.y - r, r, 2 * r)), kSkinTone);
             eyes(c, {h.x + 9.5f, h.y - 3.5f}, {h.x + 9.5f, h.y + 3.5f}, hurt);
             for (int i = 0; i < 8; ++i) {
                 float a = 22.5f + 45.0f * static_cast<float>(i);
@@ -332,7 +332,7 @@ Canvas body(int skin, Pose pose) {
     // Torso: the shoulders and back, mostly under the head.
     Shape torso = ellipse({41, 45}, 14.0f, 20.0f);
     glossy(c, torso, look.tunic, 2.0f);
-    c.fill(fx::intersect(ellipse({41, 45}, 11.0f, 17.0f), rect(27, 25, 9, 40)),
+    c.fill(intersect(ellipse({41, 45}, 11.0f, 17.0f), rect(27, 25, 9, 40)),
            darken(look.tunic, 0.12f));
     backGear(c, skin, look);
     arm(c, look, kLeftShoulder, l.leftHand);
@@ -375,7 +375,7 @@ Canvas cape(int skin) {
             }
             Shape s = polygon(edge);
             glossy(c, s, look.dark, 2.0f);
-            c.fill(fx::intersect(s, rect(0, 0, 7, 56)), look.trim);
+            c.fill(intersect(s, rect(0, 0, 7, 56)), look.trim);
             for (float y : {16.0f, 28.0f, 40.0f})
                 c.fill(line({12, y}, {34, y + (y - 28) * 0.2f}, 1.2f), darken(look.dark, 0.25f));
             return c;
@@ -392,7 +392,7 @@ Canvas cape(int skin) {
             glossy(c, s, look.dark, 2.0f);
             c.fill(line({30, 14}, {12, 10}, 1.2f), darken(look.dark, 0.25f));
             c.fill(line({30, 48}, {12, 52}, 1.2f), darken(look.dark, 0.25f));
-            Shape fur = fx::intersect(s, unite(rect(0, 0, 8, 62), rect(41, 0, 7, 62)));
+            Shape fur = intersect(s, unite(rect(0, 0, 8, 62), rect(41, 0, 7, 62)));
             c.fill(fur, look.trim);
             for (float y = 6; y <= 56; y += 8.5f)
                 c.fill(ellipse({4.5f, y}, 1.0f, 1.8f), kInk);

@@ -38,20 +38,6 @@ Shape grow(const Shape& s, float by) {
     return g;
 }
 
-Shape intersect(Shape a, Shape b) {
-    Shape s;
-    s.minX = std::max(a.minX, b.minX);
-    s.minY = std::max(a.minY, b.minY);
-    s.maxX = std::min(a.maxX, b.maxX);
-    s.maxY = std::min(a.maxY, b.maxY);
-    s.inside =
-        InsideTest([a = a.inside, b = b.inside](float x, float y) { return a(x, y) && b(x, y); },
-                   [a = a.inside, b = b.inside](const SampleBox& box) {
-                       return intersectionOf(a.classify(box), b.classify(box));
-                   });
-    return s;
-}
-
 Shape arc(Point c, float outer, float inner, float fromDegrees, float toDegrees) {
     float from = fromDegrees * std::numbers::pi_v<float> / 180.0f;
     float to = toDegrees * std::numbers::pi_v<float> / 180.0f;

@@ -42,7 +42,6 @@ namespace fx {
 
 // The shape grown by `by` in every direction (sampled around it, as the glossy outline is).
 Shape grow(const Shape& s, float by);
-Shape intersect(Shape a, Shape b);
 // A band of a ring between two angles (degrees, clockwise from +x on screen).
 Shape arc(Point centre, float outer, float inner, float fromDegrees, float toDegrees);
 // The shape moved by (dx, dy).

@@ -127,7 +127,7 @@ Canvas bladeStrike(int stage) {
         float alpha = stage == 2 ? 0.5f : 1.0f;
         Shape crescent =
             subtract(circle(pivot, 34.0f * reach), circle({pivot.x - 12, pivot.y}, 34.0f * reach));
-        crescent = fx::intersect(crescent, rect(0, 0, 100, 72));
+        crescent = intersect(crescent, rect(0, 0, 100, 72));
         c.fill(fx::grow(crescent, 2.5f), rgb(0x80DEEA, 0.45f * alpha));
         c.fill(crescent, linearGradient({pivot.x, 0}, rgb(0xFFFFFF, alpha), {pivot.x + 44, 0},
                                         rgb(0xB3E5FC, alpha)));

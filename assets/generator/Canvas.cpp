@@ -292,6 +292,20 @@ Shape unite(Shape a, Shape b) {
     return s;
 }
 
+Shape intersect(Shape a, Shape b) {
+    Shape s;
+    s.minX = std::max(a.minX, b.minX);
+    s.minY = std::max(a.minY, b.minY);
+    s.maxX = std::min(a.maxX, b.maxX);
+    s.maxY = std::min(a.maxY, b.maxY);
+    s.inside =
+        InsideTest([a = a.inside, b = b.inside](float x, float y) { return a(x, y) && b(x, y); },
+                   [a = a.inside, b = b.inside](const SampleBox& box) {
+                       return intersectionOf(a.classify(box), b.classify(box));
+                   });
+    return s;
+}
+
 Shape subtract(Shape a, Shape b) {
     Shape s = a;
     s.inside =

@@ -88,6 +88,7 @@ Shape polygon(std::vector<Point> points);
 // A thick segment with round ends.
 Shape line(Point a, Point b, float width);
 Shape unite(Shape a, Shape b);
+Shape intersect(Shape a, Shape b);  // what lies in both
 Shape subtract(Shape a, Shape b);
 // The shape turned by `degrees` (clockwise on screen) about `pivot`.
 Shape rotate(Shape s, Point pivot, float degrees);

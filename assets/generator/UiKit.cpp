@@ -95,20 +95,6 @@ Shape arc(Point c, float outer, float inner, float fromDeg, float toDeg) {
     });
 }
 
-Shape intersect(Shape s, Shape clip) {
-    Shape out;
-    out.minX = std::max(s.minX, clip.minX);
-    out.minY = std::max(s.minY, clip.minY);
-    out.maxX = std::min(s.maxX, clip.maxX);
-    out.maxY = std::min(s.maxY, clip.maxY);
-    out.inside =
-        InsideTest([a = s.inside, b = clip.inside](float x, float y) { return a(x, y) && b(x, y); },
-                   [a = s.inside, b = clip.inside](const SampleBox& box) {
-                       return intersectionOf(a.classify(box), b.classify(box));
-                   });
-    return out;
-}
-
 Shape capsule(float x, float y, float w, float h) {
     return roundedRect(x, y, w, h, std::min(w, h) * 0.5f);
 }

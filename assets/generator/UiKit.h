@@ -41,8 +41,6 @@ Shape translate(Shape s, float dx, float dy);
 Shape grow(Shape s, float radius);
 // Part of a ring, from `fromDeg` to `toDeg` clockwise on screen, 0 pointing right.
 Shape arc(Point centre, float outer, float inner, float fromDeg, float toDeg);
-// Only the part of `s` inside `clip`.
-Shape intersect(Shape s, Shape clip);
 Shape capsule(float x, float y, float w, float h);
 
 // An outline of `width` in `edge`, then the shape in `face`.

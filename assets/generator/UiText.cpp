@@ -11,6 +11,7 @@
 
 #include "engine/backends/sdl/SdlFontRasterizer.h"
 #include "engine/text/FontRasterizer.h"
+#include "engine/text/Utf8.h"
 
 namespace gen::ui {
 
@@ -20,23 +21,6 @@ namespace {
 // rasterizer falls back on the regular cut). Chinese text gets WenQuanYi Micro Hei through the
 // rasterizer's CJK fallback; that font has no bold cut, so its face is thickened here instead.
 constexpr const char* kLatinFont = "Liberation Sans:bold";
-
-// The same test as the rasterizer's: any code point from the CJK radicals up.
-bool hasCjk(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        std::uint32_t cp = extra == 3 ? lead & 0x07u : extra == 2 ? lead & 0x0Fu : lead & 0x1Fu;
-        if (extra == 0)
-            cp = lead;
-        ++i;
-        for (int k = 0; k < extra && i < text.size(); ++k, ++i)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3Fu);
-        if (cp >= 0x2E80)
-            return true;
-    }
-    return false;
-}
 
 eng::FontRasterizer& rasterizer() {
     if (!eng::getFontRasterizer())
@@ -179,7 +163,8 @@ void drawAtSize(Canvas& canvas, const std::string& text, Point anchor, float siz
                 const TextStyle& style) {
     if (text.empty())
         return;
-    bool cjk = hasCjk(text);
+    // The rasterizer's own test for when it draws with the CJK font.
+    bool cjk = eng::firstCjkCodePoint(text).has_value();
     Mask glyphs = render(text, size);
     // Thin strokes of the Chinese face get a little weight so both languages look alike.
     float bold = cjk ? std::max(0.4f, size / 34.0f) : 0.0f;

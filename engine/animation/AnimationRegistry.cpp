@@ -6,28 +6,6 @@
 
 namespace eng {
 
-namespace {
-std::unique_ptr<AnimationRegistry>& instanceSlot() {
-    static std::unique_ptr<AnimationRegistry> instance;
-    return instance;
-}
-}  // namespace
-
-AnimationRegistry& AnimationRegistry::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot = std::make_unique<AnimationRegistry>();
-    return *slot;
-}
-
-void AnimationRegistry::destroyInstance() {
-    instanceSlot().reset();
-}
-
-bool AnimationRegistry::hasInstance() {
-    return instanceSlot() != nullptr;
-}
-
 bool AnimationRegistry::addDescription(const std::string& fileName) {
     // The game registers a description before every creation; only the first one reads it.
     if (has(armatureNameOf(fileName)))

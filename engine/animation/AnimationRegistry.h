@@ -5,19 +5,17 @@
 #include <unordered_map>
 
 #include "engine/animation/ArmatureData.h"
+#include "engine/base/Singleton.h"
 
 namespace eng {
 
 // The skeletal animation descriptions the game has registered, each read once. A description
 // file "Archer01.ExportJson" is known afterwards by its stem, "Archer01", which is the name
 // Armature::create takes.
-class AnimationRegistry {
+class AnimationRegistry : public Singleton<AnimationRegistry> {
   public:
-    static AnimationRegistry& getInstance();
-    // Tests start from an empty registry; armatures already made keep their descriptions.
-    static void destroyInstance();
-    // True while an instance exists (the teardown's test asks).
-    static bool hasInstance();
+    // Armatures already made keep their descriptions through destroyInstance().
+    static AnimationRegistry& getInstance() { return instance(); }
 
     // Reads and checks the file and loads its atlases, the first time only; true when its
     // armature is (now) known. A missing or broken file is reported once, naming it, and is

@@ -18,7 +18,7 @@ RefPtr<Armature> Armature::create(const std::string& name) {
     const std::string stem = armatureNameOf(file);
     if (!registry.has(stem) && !registry.addDescription(file))
         return nullptr;
-    return createWith(RefPtr<Armature>(new Armature(registry.find(stem))));
+    return createWith(RefPtr<Armature>(new Armature(RefPtr<ArmatureData>(registry.find(stem)))));
 }
 
 bool Armature::init() {

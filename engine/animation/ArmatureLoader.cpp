@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonMember.h"
 #include "engine/content/JsonText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -64,27 +65,19 @@ class Reader {
 
 bool Reader::number(const Json& object, const char* key, float fallback, float& out,
                     const std::string& where) {
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd()) {
-        out = fallback;
-        return true;
-    }
-    if (!it->value.IsNumber())
+    const JsonMember<float> member = readMember<float>(object, key);
+    if (member.wrongType())
         return fail(where, quoted(key) + " must be a number");
-    out = static_cast<float>(it->value.GetDouble());
+    out = member.absent() ? fallback : member.value;
     return true;
 }
 
 bool Reader::integer(const Json& object, const char* key, int fallback, int& out,
                      const std::string& where) {
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd()) {
-        out = fallback;
-        return true;
-    }
-    if (!it->value.IsInt())
+    const JsonMember<int> member = readMember<int>(object, key);
+    if (member.wrongType())
         return fail(where, quoted(key) + " must be an integer");
-    out = it->value.GetInt();
+    out = member.absent() ? fallback : member.value;
     return true;
 }
 

@@ -27,7 +27,7 @@ void Bone::materialize(int index) {
         return;
     RefPtr<SpriteFrame> frame = std::move(pendingFrames_[slot]);
     pendingFrames_[slot] = nullptr;
-    if (RefPtr<Sprite> sprite = Sprite::createWithFrame(frame)) {
+    if (RefPtr<Sprite> sprite = Sprite::createWithFrame(frame.get())) {
         displays_[slot] = sprite;
         sprite->setVisible(false);
         addChild(sprite);
@@ -45,8 +45,8 @@ void Bone::addDisplay(Node* display, int index) {
     if (slot < pendingFrames_.size())
         pendingFrames_[slot] = nullptr;  // the game's display takes the slot
     if (displays_[slot] && displays_[slot] != display)
-        removeChild(displays_[slot], true);
-    displays_[slot] = display;
+        removeChild(displays_[slot].get(), true);
+    displays_[slot] = keep;
     display->setVisible(index == displayIndex_);
     if (display->getParent() != this)
         addChild(display);

@@ -4,25 +4,6 @@
 
 namespace eng {
 
-namespace {
-Director* gDirector = nullptr;
-}
-
-Director* Director::getInstance() {
-    if (!gDirector)
-        gDirector = new Director();
-    return gDirector;
-}
-
-Director* Director::getInstanceIfExists() {
-    return gDirector;
-}
-
-void Director::destroyInstance() {
-    delete gDirector;
-    gDirector = nullptr;
-}
-
 Director::Director() = default;
 
 Director::~Director() {
@@ -67,7 +48,7 @@ void Director::runScene(Scene* scene) {
 }
 
 void Director::switchScene(Scene* scene) {
-    nextScene_ = scene;
+    nextScene_ = RefPtr<Scene>(scene);
 }
 
 void Director::setScene(Scene* scene) {
@@ -76,7 +57,7 @@ void Director::setScene(Scene* scene) {
         old->onExit();
         old->cleanup();
     }
-    runningScene_ = scene;
+    runningScene_ = RefPtr<Scene>(scene);
     if (runningScene_)
         runningScene_->onEnter();
 }

@@ -8,6 +8,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/app/View.h"
 #include "engine/base/Rect.h"
+#include "engine/base/Singleton.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Scheduler.h"
 
@@ -24,16 +25,12 @@ class Scene;
 //   renderFrame: 4. draw the running scene, when a renderer is attached.
 // A desktop runs as many fixed steps as real time asks for and then draws once; nothing that a
 // step does may depend on whether or how often the scene is drawn.
-class Director {
+class Director : public Singleton<Director> {
   public:
     using WindowViewFactory =
         std::function<RefPtr<View>(const std::string& title, Rect rect, float zoom)>;
 
-    static Director* getInstance();
-    // Null when no director exists (during shutdown, or before first use).
-    static Director* getInstanceIfExists();
-    // Tears the director down with its scene; the next getInstance() starts clean. For tests.
-    static void destroyInstance();
+    static Director* getInstance() { return &instance(); }
 
     ~Director();
     Director(const Director&) = delete;
@@ -45,7 +42,7 @@ class Director {
 
     // --- View -------------------------------------------------------------------------------
     View* getView() const { return view_.get(); }
-    void setView(View* view) { view_ = view; }
+    void setView(View* view) { view_ = RefPtr<View>(view); }
     // The backend decides what a window is; headless it is a View of the rectangle's size.
     void setWindowViewFactory(WindowViewFactory factory) {
         windowViewFactory_ = std::move(factory);
@@ -84,6 +81,7 @@ class Director {
     std::uint64_t getTotalFrames() const { return totalFrames_; }
 
   private:
+    friend Singleton<Director>;
     Director();
     void setScene(Scene* scene);
 

@@ -2,10 +2,10 @@
 
 namespace eng {
 
-// Tears down every singleton of the engine: the director first (its scenes may still reach the
-// caches), then the settings store, the animation, sprite-frame and texture caches and the file
-// search paths. Installed hooks (image decoder, font rasterizer, audio engine, log sink) are
-// left alone: whoever installed one removes it. A game tears its own singletons down first.
+// Tears down every singleton there is (everything made through engine/base/Singleton.h, the
+// game's as well): the director first, so its scene's exit handlers still find the managers and
+// caches they use, then the rest, the latest made first. Installed hooks (image decoder, font
+// rasterizer, audio engine, log sink) are left alone: whoever installed one removes it.
 void destroyEngineSingletons();
 
 }  // namespace eng

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/base/Rect.h"
+#include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
 namespace eng {
@@ -29,5 +32,18 @@ struct AffineTransform {
             d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
 };
+
+// The axis-aligned box that holds the rectangle (0, 0, size) once transformed by `t`.
+inline Rect enclosingBox(const AffineTransform& t, Size size) {
+    const Vec2 p0 = t.apply({0, 0});
+    const Vec2 p1 = t.apply({size.width, 0});
+    const Vec2 p2 = t.apply({0, size.height});
+    const Vec2 p3 = t.apply({size.width, size.height});
+    const float minX = std::min({p0.x, p1.x, p2.x, p3.x});
+    const float maxX = std::max({p0.x, p1.x, p2.x, p3.x});
+    const float minY = std::min({p0.y, p1.y, p2.y, p3.y});
+    const float maxY = std::max({p0.y, p1.y, p2.y, p3.y});
+    return {minX, minY, maxX - minX, maxY - minY};
+}
 
 }  // namespace eng

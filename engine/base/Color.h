@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 
 namespace eng {
 
@@ -18,6 +19,11 @@ struct Color4F {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
     constexpr bool operator==(const Color4F&) const = default;
 };
+
+// "rgb(r, g, b)" and "rgba(r, g, b, a)", the channels as numbers.
+std::ostream& operator<<(std::ostream& out, Color3B c);
+std::ostream& operator<<(std::ostream& out, Color4B c);
+std::ostream& operator<<(std::ostream& out, const Color4F& c);
 
 namespace colors {
 inline constexpr Color3B White{255, 255, 255};

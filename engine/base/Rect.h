@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <iosfwd>
 
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -52,5 +53,8 @@ struct Rect {
         return {minX, minY, maxX - minX, maxY - minY};
     }
 };
+
+// "origin (x, y), size width x height".
+std::ostream& operator<<(std::ostream& out, const Rect& r);
 
 }  // namespace eng

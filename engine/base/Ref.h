@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace eng {
@@ -37,20 +38,24 @@ class Ref {
 };
 
 // Holding a RefPtr is holding a reference: the object lives at least as long as the handle.
+// Taking a raw pointer is spelled out (the constructor is explicit) and a handle never turns
+// back into one by itself: a new object's count starts at zero, so `Thing* t = Thing::create();`
+// would hold a freed object. Use `.get()` for a view that does not keep the object alive.
 template <class T>
 class RefPtr {
   public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : ptr_(p) {
+    explicit RefPtr(T* p) : ptr_(p) {
         if (ptr_)
             ptr_->retain();
     }
     RefPtr(const RefPtr& o) : RefPtr(o.ptr_) {}
     RefPtr(RefPtr&& o) noexcept : ptr_(std::exchange(o.ptr_, nullptr)) {}
-    template <class U>
+    // Up the class tree only.
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
-    template <class U>
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     RefPtr(RefPtr<U>&& o) noexcept : ptr_(o.detach()) {}
     ~RefPtr() {
         if (ptr_)
@@ -66,7 +71,6 @@ class RefPtr {
     T* operator->() const { return ptr_; }
     T& operator*() const { return *ptr_; }
     explicit operator bool() const { return ptr_ != nullptr; }
-    operator T*() const { return ptr_; }
 
     // Gives up ownership without releasing; the caller takes over the reference.
     T* detach() { return std::exchange(ptr_, nullptr); }
@@ -74,6 +78,19 @@ class RefPtr {
   private:
     T* ptr_ = nullptr;
 };
+
+template <class T, class U>
+bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) {
+    return a.get() == b.get();
+}
+template <class T, class U>
+bool operator==(const RefPtr<T>& a, const U* b) {
+    return a.get() == b;
+}
+template <class T>
+bool operator==(const RefPtr<T>& a, std::nullptr_t) {
+    return a.get() == nullptr;
+}
 
 template <class T, class... Args>
 RefPtr<T> makeRef(Args&&... args) {

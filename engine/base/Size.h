@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 namespace eng {
 
 struct Size {
@@ -11,5 +13,8 @@ struct Size {
     constexpr bool operator==(const Size&) const = default;
     constexpr Size operator*(float s) const { return {width * s, height * s}; }
 };
+
+// "width x height".
+std::ostream& operator<<(std::ostream& out, Size s);
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <iosfwd>
 
 namespace eng {
 
@@ -56,6 +57,9 @@ struct Vec2 {
 constexpr Vec2 operator*(float s, Vec2 v) {
     return v * s;
 }
+
+// "(x, y)", each number as short as reads back the same float: for test failures and logs.
+std::ostream& operator<<(std::ostream& out, Vec2 v);
 
 inline float Vec2::getAngle(Vec2 other) const {
     Vec2 a = getNormalized();

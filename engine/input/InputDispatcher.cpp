@@ -38,7 +38,7 @@ class Scratch {
 // Brings Node::getDrawOrder up to date for the running scene; nodes outside it are not running
 // and so are never asked.
 void refreshDrawOrder() {
-    Director* director = Director::getInstanceIfExists();
+    Director* director = Director::hasInstance() ? Director::getInstance() : nullptr;
     Scene* scene = director ? director->getRunningScene() : nullptr;
     if (!scene)
         return;

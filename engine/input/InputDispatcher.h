@@ -57,6 +57,12 @@ class InputDispatcher {
     // registered once: adding one that is already registered changes nothing.
     void addListener(TouchListener* listener, Node* node);
     void addListener(KeyListener* listener, Node* node);
+    void addListener(const RefPtr<TouchListener>& listener, Node* node) {
+        addListener(listener.get(), node);
+    }
+    void addListener(const RefPtr<KeyListener>& listener, Node* node) {
+        addListener(listener.get(), node);
+    }
     void removeListener(InputListener* listener);
     // The node's own listeners; its descendants keep theirs.
     void removeListenersForNode(const Node* node);

@@ -19,16 +19,6 @@ constexpr std::size_t kMaxCachedPaths = 1024;
 // file that grows while it is read, or a huge one in the content's place, from filling memory.
 constexpr std::size_t kMaxContentFileBytes = 64u << 20;
 
-std::mutex& instanceMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::unique_ptr<FileUtils>& instanceSlot() {
-    static std::unique_ptr<FileUtils> instance;
-    return instance;
-}
-
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -102,24 +92,6 @@ std::optional<Container> readWholeFile(const std::string& path) {
 }
 
 }  // namespace
-
-FileUtils& FileUtils::getInstance() {
-    std::lock_guard lock(instanceMutex());
-    auto& instance = instanceSlot();
-    if (!instance)
-        instance = std::make_unique<FileUtils>();
-    return *instance;
-}
-
-void FileUtils::destroyInstance() {
-    std::lock_guard lock(instanceMutex());
-    instanceSlot().reset();
-}
-
-bool FileUtils::hasInstance() {
-    std::lock_guard lock(instanceMutex());
-    return instanceSlot() != nullptr;
-}
 
 std::string FileUtils::defaultContentRoot() {
     if (const char* dir = std::getenv("VANTOREL_CONTENT_DIR"); dir != nullptr && *dir != '\0') {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Singleton.h"
+
 namespace eng {
 
 // Finds game resources by the names content files use ("img/xue.png", "bgm.mp3").
@@ -16,13 +18,9 @@ namespace eng {
 // folder is used as it is), then in the content root itself (root/name). An absolute name is
 // taken as it is. Names come from content files, so a relative name whose ".." segments climb
 // above the folder it is resolved from is refused rather than allowed out of the content.
-class FileUtils {
+class FileUtils : public Singleton<FileUtils> {
   public:
-    static FileUtils& getInstance();
-    // Tests start from a clean instance; anything still holding the old one must let go first.
-    static void destroyInstance();
-    // True while an instance exists (the teardown's test asks).
-    static bool hasInstance();
+    static FileUtils& getInstance() { return instance(); }
 
     // $VANTOREL_CONTENT_DIR if set, else "content" next to the executable if that folder
     // exists, else "./content".

@@ -34,16 +34,6 @@ constexpr const char* kLogTag = "settings";
 // Temporary files older than this are leftovers whoever wrote them.
 constexpr std::time_t kStaleTempSeconds = 60;
 
-std::mutex& instanceMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::unique_ptr<SettingsStore>& instanceSlot() {
-    static std::unique_ptr<SettingsStore> instance;
-    return instance;
-}
-
 std::string joinPath(const std::string& dir, const char* rest) {
     if (!dir.empty() && dir.back() == '/')
         return dir + rest;
@@ -222,24 +212,6 @@ struct SettingsStore::State {
     bool writeFailureReported = false;
     unsigned temporaryCounter = 0;
 };
-
-SettingsStore& SettingsStore::getInstance() {
-    std::lock_guard lock(instanceMutex());
-    auto& instance = instanceSlot();
-    if (!instance)
-        instance = std::make_unique<SettingsStore>(defaultFilePath());
-    return *instance;
-}
-
-void SettingsStore::destroyInstance() {
-    std::lock_guard lock(instanceMutex());
-    instanceSlot().reset();
-}
-
-bool SettingsStore::hasInstance() {
-    std::lock_guard lock(instanceMutex());
-    return instanceSlot() != nullptr;
-}
 
 std::string SettingsStore::defaultFilePath() {
     if (const char* dir = std::getenv("VANTOREL_PROFILE_DIR"); dir != nullptr && *dir != '\0') {

@@ -19,16 +19,14 @@
 #include <mutex>
 #include <string>
 
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileSystem.h"
 
 namespace eng {
 
-class SettingsStore {
+class SettingsStore : public Singleton<SettingsStore> {
   public:
-    static SettingsStore& getInstance();
-    static void destroyInstance();
-    // True while an instance exists (the teardown's test asks).
-    static bool hasInstance();
+    static SettingsStore& getInstance() { return instance(); }
 
     // Where getInstance() keeps the file, from the environment at the time of the call.
     static std::string defaultFilePath();
@@ -51,6 +49,10 @@ class SettingsStore {
     const std::string& getFilePath() const { return path_; }
 
   private:
+    friend Singleton<SettingsStore>;
+    // The process's own store keeps its file where defaultFilePath() says.
+    SettingsStore() : SettingsStore(defaultFilePath()) {}
+
     struct State;
 
     void ensureLoaded();

@@ -7,28 +7,6 @@
 
 namespace eng {
 
-namespace {
-std::unique_ptr<TextureCache>& instanceSlot() {
-    static std::unique_ptr<TextureCache> instance;
-    return instance;
-}
-}  // namespace
-
-TextureCache& TextureCache::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot = std::make_unique<TextureCache>();
-    return *slot;
-}
-
-void TextureCache::destroyInstance() {
-    instanceSlot().reset();
-}
-
-bool TextureCache::hasInstance() {
-    return instanceSlot() != nullptr;
-}
-
 RefPtr<Texture> TextureCache::getTexture(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end())
         return it->second;

@@ -3,17 +3,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/Singleton.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
 
 // Textures by full path, so two names that resolve to one file share one texture.
-class TextureCache {
+class TextureCache : public Singleton<TextureCache> {
   public:
-    static TextureCache& getInstance();
-    static void destroyInstance();
-    // True while an instance exists (the teardown's test asks).
-    static bool hasInstance();
+    static TextureCache& getInstance() { return instance(); }
 
     // Looks the name up through the search paths and decodes it on first use. A missing or
     // undecodable file is reported once (naming it) and yields null.

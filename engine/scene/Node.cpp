@@ -267,16 +267,7 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    const AffineTransform& t = getNodeToParentTransform();
-    Vec2 p0 = t.apply({0, 0});
-    Vec2 p1 = t.apply({contentSize_.width, 0});
-    Vec2 p2 = t.apply({0, contentSize_.height});
-    Vec2 p3 = t.apply({contentSize_.width, contentSize_.height});
-    float minX = std::min({p0.x, p1.x, p2.x, p3.x});
-    float maxX = std::max({p0.x, p1.x, p2.x, p3.x});
-    float minY = std::min({p0.y, p1.y, p2.y, p3.y});
-    float maxY = std::max({p0.y, p1.y, p2.y, p3.y});
-    return {minX, minY, maxX - minX, maxY - minY};
+    return enclosingBox(getNodeToParentTransform(), contentSize_);
 }
 
 // --- Per-frame callbacks ---------------------------------------------------------------------
@@ -423,7 +414,7 @@ void Node::cleanup() {
 
 void Node::stopOwnActionsAndCallbacks() {
     stopAllActions();
-    if (Director* director = Director::getInstanceIfExists()) {
+    if (Director* director = Director::hasInstance() ? Director::getInstance() : nullptr) {
         director->getScheduler().unscheduleAll(this);
         director->getInputDispatcher().removeListenersForNode(this);
         if (actionManager_ == &director->getActionManager())

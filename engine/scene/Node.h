@@ -36,6 +36,12 @@ class Node : public Ref {
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
     void addChild(Node* child, int localZOrder, std::string_view name);
+    // A handle works wherever a child is added: the parent takes a reference of its own.
+    template <class T, class... Where>
+    void addChild(const RefPtr<T>& child, Where... where) {
+        Node* raw = child.get();
+        addChild(raw, where...);
+    }
 
     // cleanup = true stops the actions and per-frame callbacks of the node and its descendants.
     void removeFromParent(bool cleanup = true);
@@ -119,6 +125,7 @@ class Node : public Ref {
     // --- Timed actions ----------------------------------------------------------------------
     // The node owns its actions; they end when the node is removed with clean-up.
     Action* runAction(Action* action);
+    Action* runAction(const RefPtr<Action>& action) { return runAction(action.get()); }
     void stopAction(Action* action);
     void stopAllActions();
     void stopActionByTag(int tag);

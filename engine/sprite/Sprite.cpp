@@ -52,7 +52,7 @@ RefPtr<Sprite> Sprite::createWithFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setTexture(Texture* texture) {
-    texture_ = texture;
+    texture_ = RefPtr<Texture>(texture);
     frame_ = nullptr;
 }
 
@@ -65,8 +65,8 @@ void Sprite::setTextureRect(Rect sourceRect) {
 void Sprite::setFrame(SpriteFrame* frame) {
     if (!frame)
         return;
-    frame_ = frame;
-    texture_ = frame->getTexture();
+    frame_ = RefPtr<SpriteFrame>(frame);
+    texture_ = RefPtr<Texture>(frame->getTexture());
     sourceRect_ = frame->getRect();
     drawArea_ = Rect(frame->getOffset(), frame->getRect().size);
     setContentSize(frame->getOriginalSize());

@@ -15,7 +15,7 @@ RefPtr<SpriteBatch> SpriteBatch::createWithTexture(Texture* texture, std::size_t
     if (!texture)
         return nullptr;
     RefPtr<SpriteBatch> batch = createWith(RefPtr<SpriteBatch>(new SpriteBatch()));
-    batch->texture_ = texture;
+    batch->texture_ = RefPtr<Texture>(texture);
     batch->quads_.reserve(initialCapacity);
     return batch;
 }

@@ -10,10 +10,6 @@
 namespace eng {
 
 namespace {
-std::unique_ptr<SpriteFrameCache>& instanceSlot() {
-    static std::unique_ptr<SpriteFrameCache> instance;
-    return instance;
-}
 
 std::string folderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
@@ -25,21 +21,6 @@ float number(const ValueMap& map, const char* key, float fallback) {
     return it == map.end() ? fallback : it->second.asFloat();
 }
 }  // namespace
-
-SpriteFrameCache& SpriteFrameCache::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot = std::make_unique<SpriteFrameCache>();
-    return *slot;
-}
-
-void SpriteFrameCache::destroyInstance() {
-    instanceSlot().reset();
-}
-
-bool SpriteFrameCache::hasInstance() {
-    return instanceSlot() != nullptr;
-}
 
 bool SpriteFrameCache::addAtlas(const std::string& plistName) {
     std::string path = FileUtils::getInstance().fullPathForFilename(plistName);

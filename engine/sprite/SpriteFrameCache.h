@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/Singleton.h"
 #include "engine/sprite/SpriteFrame.h"
 
 namespace eng {
@@ -18,12 +19,9 @@ namespace eng {
 //             (optional: offsetX, offsetY, sourceW, sourceH for trimmed pictures)</dict>
 //     </dict>
 //   </dict></plist>
-class SpriteFrameCache {
+class SpriteFrameCache : public Singleton<SpriteFrameCache> {
   public:
-    static SpriteFrameCache& getInstance();
-    static void destroyInstance();
-    // True while an instance exists (the teardown's test asks).
-    static bool hasInstance();
+    static SpriteFrameCache& getInstance() { return instance(); }
 
     // Loads every frame of the atlas; false (with one report naming the file) when the atlas or
     // its texture is missing or broken. Loading the same atlas again is a no-op.

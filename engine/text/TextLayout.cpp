@@ -6,17 +6,11 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/text/FontRasterizer.h"
+#include "engine/text/Utf8.h"
 
 namespace eng {
 
 namespace {
-
-std::size_t nextCodePoint(const std::string& s, std::size_t i) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-        ++i;
-    return i;
-}
 
 class LineBreaker {
   public:
@@ -51,7 +45,7 @@ class LineBreaker {
                 }
             }
             if (!lineHasWords) {
-                while (!fits(word) && nextCodePoint(word, 0) < word.size()) {
+                while (!fits(word) && nextCodePointStart(word, 0) < word.size()) {
                     std::size_t cut = longestFittingPrefix(word);
                     push(word.substr(0, cut));
                     word.erase(0, cut);
@@ -73,9 +67,9 @@ class LineBreaker {
 
     // At least one code point, so every line makes progress however narrow the width.
     std::size_t longestFittingPrefix(const std::string& word) {
-        std::size_t cut = nextCodePoint(word, 0);
+        std::size_t cut = nextCodePointStart(word, 0);
         while (cut < word.size()) {
-            std::size_t next = nextCodePoint(word, cut);
+            std::size_t next = nextCodePointStart(word, cut);
             if (!fits(word.substr(0, next)))
                 break;
             cut = next;

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonMember.h"
 #include "engine/content/JsonText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -89,13 +91,28 @@ class Builder {
     }
 
     const Json* find(const Current& c, std::string_view key) const {
-        auto it = c.json.FindMember(rapidjson::StringRef(key.data(), key.size()));
-        return it == c.json.MemberEnd() ? nullptr : &it->value;
+        return findMember(c.json, key);
     }
-    std::optional<std::string> readString(const Current& c, std::string_view key) const;
-    std::optional<bool> readBool(const Current& c, std::string_view key) const;
-    std::optional<float> readNumber(const Current& c, std::string_view key) const;
-    std::optional<int> readInt(const Current& c, std::string_view key) const;
+    // A member of the wrong type is reported and left out.
+    template <class T>
+    std::optional<T> read(const Current& c, std::string_view key, std::string_view expected) const {
+        JsonMember<T> member = readMember<T>(c.json, key);
+        if (member.wrongType())
+            wrongType(c, key, expected);
+        return member.hasValue() ? std::optional<T>(std::move(member.value)) : std::nullopt;
+    }
+    std::optional<std::string> readString(const Current& c, std::string_view key) const {
+        return read<std::string>(c, key, "a string");
+    }
+    std::optional<bool> readBool(const Current& c, std::string_view key) const {
+        return read<bool>(c, key, "true or false");
+    }
+    std::optional<float> readNumber(const Current& c, std::string_view key) const {
+        return read<float>(c, key, "a number");
+    }
+    std::optional<int> readInt(const Current& c, std::string_view key) const {
+        return read<int>(c, key, "a whole number");
+    }
     std::optional<Vec2> readPair(const Current& c, std::string_view key) const;
     std::optional<Color4B> readColor(const Current& c, std::string_view key, bool alpha) const;
     TextureSource readSource(const Current& c) const {
@@ -117,50 +134,6 @@ class Builder {
 };
 
 // --- Readers ------------------------------------------------------------------------------------
-
-std::optional<std::string> Builder::readString(const Current& c, std::string_view key) const {
-    const Json* v = find(c, key);
-    if (!v)
-        return std::nullopt;
-    if (!v->IsString()) {
-        wrongType(c, key, "a string");
-        return std::nullopt;
-    }
-    return std::string(v->GetString(), v->GetStringLength());
-}
-
-std::optional<bool> Builder::readBool(const Current& c, std::string_view key) const {
-    const Json* v = find(c, key);
-    if (!v)
-        return std::nullopt;
-    if (!v->IsBool()) {
-        wrongType(c, key, "true or false");
-        return std::nullopt;
-    }
-    return v->GetBool();
-}
-
-std::optional<float> Builder::readNumber(const Current& c, std::string_view key) const {
-    const Json* v = find(c, key);
-    if (!v)
-        return std::nullopt;
-    if (!v->IsNumber()) {
-        wrongType(c, key, "a number");
-        return std::nullopt;
-    }
-    return static_cast<float>(v->GetDouble());
-}
-
-std::optional<int> Builder::readInt(const Current& c, std::string_view key) const {
-    const Json* v = find(c, key);
-    if (!v)
-        return std::nullopt;
-    if (!v->IsInt()) {
-        wrongType(c, key, "a whole number");
-        return std::nullopt;
-    }
-    return v->GetInt();
-}
 
 std::optional<Vec2> Builder::readPair(const Current& c, std::string_view key) const {
     const Json* v = find(c, key);

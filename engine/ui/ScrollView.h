@@ -52,6 +52,12 @@ class ScrollView : public Widget {
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
     void addChild(Node* child, int localZOrder, std::string_view name);
+    // A handle works wherever a child is added: the parent takes a reference of its own.
+    template <class T, class... Where>
+    void addChild(const RefPtr<T>& child, Where... where) {
+        Node* raw = child.get();
+        addChild(raw, where...);
+    }
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(std::string_view name, bool cleanup = true);

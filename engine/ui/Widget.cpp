@@ -7,30 +7,13 @@
 
 namespace eng {
 
-namespace {
-
-// The canvas box that holds the node-space rectangle (0, 0, size) under the transform.
-Rect enclosingBox(const AffineTransform& t, Size size) {
-    Vec2 p0 = t.apply({0, 0});
-    Vec2 p1 = t.apply({size.width, 0});
-    Vec2 p2 = t.apply({0, size.height});
-    Vec2 p3 = t.apply({size.width, size.height});
-    float minX = std::min({p0.x, p1.x, p2.x, p3.x});
-    float maxX = std::max({p0.x, p1.x, p2.x, p3.x});
-    float minY = std::min({p0.y, p1.y, p2.y, p3.y});
-    float maxY = std::max({p0.y, p1.y, p2.y, p3.y});
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
-}  // namespace
-
 Widget::Widget() = default;
 
 Widget::~Widget() {
     // The listener's handlers point at this widget; make sure nothing can call them any more.
     if (listener_ && listener_->isRegistered())
-        if (Director* director = Director::getInstanceIfExists())
-            director->getInputDispatcher().removeListener(listener_);
+        if (Director* director = Director::hasInstance() ? Director::getInstance() : nullptr)
+            director->getInputDispatcher().removeListener(listener_.get());
 }
 
 RefPtr<Widget> Widget::create() {
@@ -48,7 +31,7 @@ void Widget::setTouchEnabled(bool enabled) {
         return;
     }
     if (listener_ && listener_->isRegistered())
-        Director::getInstance()->getInputDispatcher().removeListener(listener_);
+        Director::getInstance()->getInputDispatcher().removeListener(listener_.get());
     trackedTouch_ = kNoTouch;
     pressed_ = false;
     onTouchDisabled();

@@ -16,7 +16,7 @@ bool WidgetPicture::load(const std::string& name, TextureSource source) {
         SpriteFrame* frame = SpriteFrameCache::getInstance().getFrame(name);
         if (!frame)
             return false;
-        texture_ = frame->getTexture();
+        texture_ = RefPtr<Texture>(frame->getTexture());
         source_ = frame->getRect();
         area_ = Rect(frame->getOffset(), frame->getRect().size);
         size_ = frame->getOriginalSize();

@@ -26,6 +26,16 @@ class BaseLayer : public eng::Layer {
 
   protected:
     BaseLayer() = default;
+    // What every createLayer starts with: the class's own factory (which runs the creation
+    // step), then the name the router finds the layer by. Null when the creation step fails.
+    template <class T>
+    static eng::RefPtr<T> createNamed(const char* layerName) {
+        eng::RefPtr<T> layer = T::create();
+        if (layer)
+            layer->setName(layerName);
+        return layer;
+    }
+
     // The creation step; false when the engine's layer initialisation fails.
     bool init() override;
 

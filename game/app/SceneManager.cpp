@@ -5,17 +5,13 @@
 #include "platform/HostBridge.h"
 #include "screens/GameLayer.h"
 #include "screens/GiftLayer.h"
+#include "screens/MainLayer.h"
 #include "screens/ShopLayer.h"
 #include "tables/GiftPackTable.h"
 
 namespace vantorel {
 
 namespace {
-SceneManager* gInstance = nullptr;
-constexpr const char* kMainLayer = "MainLayer";
-constexpr const char* kGameLayer = "GameLayer";
-constexpr const char* kGiftLayer = "GiftLayer";
-constexpr const char* kShopLayer = "ShopLayer";
 
 void tellHostExitDialog(int show) {
     // A host without the method is skipped silently.
@@ -30,24 +26,6 @@ T* findAs(const SceneManager& router, const char* name) {
     return dynamic_cast<T*>(router.findLayer(name));
 }
 }  // namespace
-
-SceneManager* SceneManager::getInstance() {
-    if (!gInstance) {
-        gInstance = new SceneManager();
-        gInstance->retain();  // lives for the process
-    }
-    return gInstance;
-}
-
-void SceneManager::destroyInstance() {
-    if (gInstance)
-        gInstance->release();
-    gInstance = nullptr;
-}
-
-bool SceneManager::hasInstance() {
-    return gInstance != nullptr;
-}
 
 eng::Node* SceneManager::findLayer(const char* name) const {
     MainScene* root = MainScene::getRootScene();
@@ -64,11 +42,11 @@ void SceneManager::addLayer(BaseLayer* layer) {
     eng::RefPtr<BaseLayer> keep(layer);
     root->removeAllLayer();
     root->addLayer(layer);
-    if (layer->getName() == kMainLayer) {
+    if (layer->getName() == MainLayer::kLayerName) {
         // The pack offer greets the player every time the main menu is shown.
         addDialog(GiftLayer::createLayer(kHeartPack).get());
         tellHostExitDialog(1);
-    } else if (layer->getName() == kGameLayer) {
+    } else if (layer->getName() == GameLayer::kLayerName) {
         // The battle screen handles the back key itself.
         tellHostExitDialog(0);
     }
@@ -87,22 +65,22 @@ void SceneManager::removeLayerByName(const char* name) {
 }
 
 void SceneManager::showResurrection() {
-    if (GameLayer* game = findAs<GameLayer>(*this, kGameLayer))
+    if (GameLayer* game = findAs<GameLayer>(*this, GameLayer::kLayerName))
         game->showResurrection();
 }
 
 void SceneManager::resurrectPlayer() {
-    if (GameLayer* game = findAs<GameLayer>(*this, kGameLayer))
+    if (GameLayer* game = findAs<GameLayer>(*this, GameLayer::kLayerName))
         game->playerResurrection();
 }
 
 void SceneManager::gameOver() {
-    if (GameLayer* game = findAs<GameLayer>(*this, kGameLayer))
+    if (GameLayer* game = findAs<GameLayer>(*this, GameLayer::kLayerName))
         game->gameOver(false);
 }
 
 void SceneManager::recoveryGame() {
-    if (GameLayer* game = findAs<GameLayer>(*this, kGameLayer)) {
+    if (GameLayer* game = findAs<GameLayer>(*this, GameLayer::kLayerName)) {
         // A dialog that closes over the pause panel (the back key pressed while a fresh prop
         // choice was offered) leaves the match paused: it never runs while "Paused" shows.
         if (!game->isPausePanelOpen())
@@ -112,24 +90,24 @@ void SceneManager::recoveryGame() {
 }
 
 void SceneManager::updateArcherExpLv(int level, int exp, int score, bool levelUp) {
-    if (GameLayer* game = findAs<GameLayer>(*this, kGameLayer)) {
+    if (GameLayer* game = findAs<GameLayer>(*this, GameLayer::kLayerName)) {
         game->updateArcherExpLv(level, exp, score, levelUp);
         game->refush();
     }
 }
 
 void SceneManager::showProp(bool show) {
-    if (GameLayer* game = findAs<GameLayer>(*this, kGameLayer))
+    if (GameLayer* game = findAs<GameLayer>(*this, GameLayer::kLayerName))
         game->showProp(show);
 }
 
 void SceneManager::closeGiftLayer(bool followUp) {
-    if (GiftLayer* gift = findAs<GiftLayer>(*this, kGiftLayer))
+    if (GiftLayer* gift = findAs<GiftLayer>(*this, GiftLayer::kLayerName))
         gift->closeLayer(followUp);
 }
 
 void SceneManager::refushShopScene(bool rebuild) {
-    if (ShopLayer* shop = findAs<ShopLayer>(*this, kShopLayer))
+    if (ShopLayer* shop = findAs<ShopLayer>(*this, ShopLayer::kLayerName))
         shop->refush(rebuild);
 }
 

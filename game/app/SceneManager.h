@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 
 namespace eng {
 class Node;
@@ -13,12 +14,9 @@ class BaseLayer;
 // The router: switches screens, opens dialogs, closes layers by name, and forwards calls from
 // the battle world and the dialogs to the screen that must react. It finds a screen by its layer
 // name among the root scene's children and does nothing when the screen is absent.
-class SceneManager : public eng::Ref {
+class SceneManager : public eng::Ref, public eng::Singleton<SceneManager> {
   public:
-    static SceneManager* getInstance();
-    static void destroyInstance();
-    // True while an instance exists (the teardown's test asks).
-    static bool hasInstance();
+    static SceneManager* getInstance() { return &instance(); }
 
     // Screen switch: removes every layer, adds this one; the main menu brings the pack 6 offer.
     void addLayer(BaseLayer* layer);
@@ -41,6 +39,7 @@ class SceneManager : public eng::Ref {
     eng::Node* findLayer(const char* name) const;
 
   private:
+    friend eng::Singleton<SceneManager>;
     SceneManager() = default;
 };
 

@@ -22,7 +22,7 @@ eng::Node* layer(const std::string& layerName) {
 }
 
 GameLayer* battleScreen() {
-    return dynamic_cast<GameLayer*>(layer("GameLayer"));
+    return dynamic_cast<GameLayer*>(layer(GameLayer::kLayerName));
 }
 
 eng::Node* find(eng::Node* root, const std::string& name) {

@@ -30,28 +30,8 @@ constexpr int kMaxPointDraws = 100000;
 
 }  // namespace
 
-SpriteManager* SpriteManager::spriteManager = nullptr;
-
 SpriteManager::SpriteManager() = default;
 SpriteManager::~SpriteManager() = default;
-
-SpriteManager* SpriteManager::getInstance() {
-    if (!spriteManager) {
-        spriteManager = new SpriteManager();
-        spriteManager->retain();  // lives for the process
-    }
-    return spriteManager;
-}
-
-void SpriteManager::destroyInstance() {
-    if (spriteManager)
-        spriteManager->release();
-    spriteManager = nullptr;
-}
-
-bool SpriteManager::hasInstance() {
-    return spriteManager != nullptr;
-}
 
 // --- Populating a match ----------------------------------------------------------------------
 
@@ -151,7 +131,7 @@ FoodSprite* SpriteManager::addFoodSprite(int requestType, eng::Vec2 cell) {
     if (!pellet)
         return nullptr;
     const eng::Vec2 id = pellet->getMapId();
-    foodGrid_[static_cast<std::size_t>(id.x)][static_cast<std::size_t>(id.y)].push_back(pellet);
+    foodGrid_[static_cast<std::size_t>(id.x)][static_cast<std::size_t>(id.y)].emplace_back(pellet);
     return pellet;
 }
 

@@ -10,6 +10,7 @@
 #include "battle/StepCollision.h"
 #include "battle/ZhangaiRect.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 #include "engine/base/Vec2.h"
 
 namespace eng {
@@ -27,14 +28,9 @@ class GameMap;
 // of the current match. Its operations are split by concern over several source files:
 // SpriteManager.cpp (populating, spawning, death, pause, ranking), SpriteManagerCollision.cpp
 // (blocking, sight, arrows), SpriteManagerAi.cpp (eating and steering), SpriteManagerProps.cpp.
-class SpriteManager : public eng::Ref {
+class SpriteManager : public eng::Ref, public eng::Singleton<SpriteManager> {
   public:
-    static SpriteManager* spriteManager;
-    static SpriteManager* getInstance();
-    // Frees the registry so the next getInstance() starts clean (tests).
-    static void destroyInstance();
-    // True while an instance exists (the teardown's test asks).
-    static bool hasInstance();
+    static SpriteManager* getInstance() { return &instance(); }
 
     // --- Populating a match -------------------------------------------------------------------
     void clearAllData();
@@ -107,6 +103,7 @@ class SpriteManager : public eng::Ref {
     float borderBottom = 0.0f;
 
   private:
+    friend eng::Singleton<SpriteManager>;
     // Tests lay out obstacles and pellets of their own on a populated match.
     friend struct SpriteManagerTestAccess;
 

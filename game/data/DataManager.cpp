@@ -50,26 +50,6 @@ eng::SettingsStore& store() {
 
 }  // namespace
 
-std::unique_ptr<DataManager>& DataManager::instanceSlot() {
-    static std::unique_ptr<DataManager> instance;
-    return instance;
-}
-
-DataManager& DataManager::getInstance() {
-    auto& instance = instanceSlot();
-    if (!instance)
-        instance.reset(new DataManager());
-    return *instance;
-}
-
-void DataManager::destroyInstance() {
-    instanceSlot().reset();
-}
-
-bool DataManager::hasInstance() {
-    return instanceSlot() != nullptr;
-}
-
 DataManager::DataManager() {
     loadProfile();
     // The tables come last: they read through the search paths, which start-up has set by now.

@@ -7,6 +7,7 @@
 
 #include "data/BulletData.h"
 #include "data/FigureData.h"
+#include "engine/base/Singleton.h"
 #include "tables/ItemTable.h"
 #include "tables/SkinTable.h"
 
@@ -18,13 +19,9 @@ namespace vantorel {
 // memory is authoritative and every change is written to the store the moment it is made, so
 // the store always equals memory. Item types are 1 (heart refill) and 2 (shield), skins 1 to 5,
 // name indices 1 to 15; other values are refused quietly (0 / false, nothing stored).
-class DataManager {
+class DataManager : public eng::Singleton<DataManager> {
   public:
-    static DataManager& getInstance();
-    // Drops the singleton so that the next getInstance() reads the store afresh (tests).
-    static void destroyInstance();
-    // True while an instance exists (the teardown's test asks).
-    static bool hasInstance();
+    static DataManager& getInstance() { return instance(); }
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
@@ -89,6 +86,7 @@ class DataManager {
     static constexpr int kSkinTypes = kSkinCount;
 
   private:
+    friend eng::Singleton<DataManager>;
     DataManager();
 
     void loadProfile();
@@ -112,8 +110,6 @@ class DataManager {
 
     // Slot n - 1 is taken when name index n is in use in the current match.
     std::array<bool, kNameCount> aiNameUsed_{};
-
-    static std::unique_ptr<DataManager>& instanceSlot();
 };
 
 }  // namespace vantorel

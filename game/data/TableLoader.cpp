@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <rapidjson/document.h>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonMember.h"
 #include "engine/content/JsonText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -58,23 +60,20 @@ const rapidjson::Value* findTableArray(std::string_view fileName, const char* me
 // Each reader overwrites `field` only when the member is present; a present member of the
 // wrong type (or an integer beyond 32 bits) reads as zero.
 void readInt(const rapidjson::Value& element, const char* key, std::int32_t& field) {
-    auto found = element.FindMember(key);
-    if (found != element.MemberEnd())
-        field = found->value.IsInt() ? found->value.GetInt() : 0;
+    if (const eng::JsonMember<int> member = eng::readMember<int>(element, key); !member.absent())
+        field = member.value;
 }
 
 void readFloat(const rapidjson::Value& element, const char* key, float& field) {
-    auto found = element.FindMember(key);
-    if (found != element.MemberEnd())
-        field = found->value.IsNumber() ? static_cast<float>(found->value.GetDouble()) : 0.0f;
+    if (const eng::JsonMember<float> member = eng::readMember<float>(element, key);
+        !member.absent())
+        field = member.value;
 }
 
 void readText(const rapidjson::Value& element, const char* key, std::string& field) {
-    auto found = element.FindMember(key);
-    if (found != element.MemberEnd()) {
-        const rapidjson::Value& value = found->value;
-        field = value.IsString() ? std::string(value.GetString(), value.GetStringLength()) : "";
-    }
+    if (eng::JsonMember<std::string> member = eng::readMember<std::string>(element, key);
+        !member.absent())
+        field = std::move(member.value);
 }
 
 }  // namespace

@@ -11,8 +11,6 @@ namespace vantorel::desktop_controls {
 
 namespace {
 
-constexpr const char* kBattleLayer = "GameLayer";
-constexpr const char* kJoystickPanel = "panel_joystick";
 // Where the battle screen puts the stick's centre inside its panel.
 const eng::Vec2 kStickCentreInPanel{140.0f, 100.0f};
 
@@ -25,7 +23,7 @@ bool shown(const eng::Node* node) {
 }
 
 eng::Node* battleNode(const std::string& name) {
-    eng::Node* battle = SceneManager::getInstance()->findLayer(kBattleLayer);
+    eng::Node* battle = SceneManager::getInstance()->findLayer(GameLayer::kLayerName);
     if (!battle)
         return nullptr;
     eng::Node* node = UIUtils::seekNodeByName(battle, name);
@@ -33,17 +31,18 @@ eng::Node* battleNode(const std::string& name) {
 }
 
 bool propChoiceShown() {
-    return battleNode("panel_prop") != nullptr;
+    return battleNode(GameLayer::kPropPanel) != nullptr;
 }
 
 }  // namespace
 
 std::optional<eng::Vec2> propReelCentre(int slot) {
-    auto* battle = dynamic_cast<GameLayer*>(SceneManager::getInstance()->findLayer(kBattleLayer));
+    auto* battle =
+        dynamic_cast<GameLayer*>(SceneManager::getInstance()->findLayer(GameLayer::kLayerName));
     if (!battle || slot < 0 || slot > 2 || !propChoiceShown())
         return std::nullopt;
     PropNode* reel = battle->getPropNode(slot);
-    eng::Node* frame = reel ? UIUtils::seekNodeByName(reel, "img_prop") : nullptr;
+    eng::Node* frame = reel ? UIUtils::seekNodeByName(reel, PropNode::kPictureNode) : nullptr;
     if (!shown(frame) || reel->getIsChosen())
         return std::nullopt;
     const eng::Size size = frame->getContentSize();
@@ -51,7 +50,7 @@ std::optional<eng::Vec2> propReelCentre(int slot) {
 }
 
 std::optional<eng::Vec2> joystickCentre() {
-    eng::Node* panel = battleNode(kJoystickPanel);
+    eng::Node* panel = battleNode(GameLayer::kJoystickPanel);
     if (!panel)
         return std::nullopt;
     return panel->convertToWorldSpace(kStickCentreInPanel);
@@ -79,7 +78,7 @@ void bind(eng::VirtualFingers& fingers) {
         fingers.bindKeyDirection(d.key, stick, d.direction);
     fingers.bindPadStick(eng::PadStick::Left, stick);
 
-    const int shoot = fingers.addHoldFinger([] { return controlCentre("btn_shoot"); });
+    const int shoot = fingers.addHoldFinger([] { return controlCentre(GameLayer::kShootButton); });
     fingers.bindKey(eng::KeyCode::Space, shoot);
     fingers.bindKey(eng::KeyCode::J, shoot);
     fingers.bindPadButton(eng::PadButton::A, shoot);
@@ -89,8 +88,8 @@ void bind(eng::VirtualFingers& fingers) {
     const struct {
         eng::KeyCode key;
         const char* item;
-    } numbers[] = {{eng::KeyCode::Digit1, "btn_daoju_1"},
-                   {eng::KeyCode::Digit2, "btn_daoju_2"},
+    } numbers[] = {{eng::KeyCode::Digit1, GameLayer::kHeartItemButton},
+                   {eng::KeyCode::Digit2, GameLayer::kShieldItemButton},
                    {eng::KeyCode::Digit3, nullptr}};
     for (int slot = 0; slot < 3; ++slot) {
         const char* item = numbers[slot].item;
@@ -106,7 +105,8 @@ void bind(eng::VirtualFingers& fingers) {
                 fingers.addTapFinger([item] { return controlCentre(item); }));
     }
     // The purple button: a gift of a fresh prop choice.
-    const int freshProps = fingers.addTapFinger([] { return controlCentre("btn_refushProp"); });
+    const int freshProps =
+        fingers.addTapFinger([] { return controlCentre(GameLayer::kFreshPropsButton); });
     fingers.bindKey(eng::KeyCode::Digit4, freshProps);
     fingers.bindPadButton(eng::PadButton::Y, freshProps);
 }

@@ -19,29 +19,34 @@
 #include "platform/HostBridge.h"
 #include "platform/SoundManager.h"
 #include "platform/UIUtils.h"
+#include "screens/GameLayer.h"
+#include "screens/GiftLayer.h"
+#include "screens/MainLayer.h"
+#include "screens/PropNode.h"
+#include "screens/ShopLayer.h"
 
 namespace vantorel {
 
 namespace {
 
 // Panels that, while shown, are the only thing on their screen the player can press.
-constexpr const char* kModalPanels[] = {"panel_pause", "panel_over", "panel_help", "panel_info"};
+constexpr const char* kModalPanels[] = {GameLayer::kPausePanel, GameLayer::kOverPanel,
+                                        MainLayer::kHelpPanel, MainLayer::kInfoPanel};
 // The button a scope opens on, the first of these it has.
-// The quit prompt opens on "Keep playing": Escape then Enter must not quit.
-constexpr const char* kMainButtons[] = {QuitPrompt::kNo, "btn_pause_continue", "btn_over_replay",
-                                        "btn_lingqu",    "btn_help_back",      "btn_info_back",
-                                        "btn_game_1"};
+// The quit prompt opens on "Keep playing" (its own main button): Escape then Enter must not quit.
+constexpr const char* kMainButtons[] = {
+    QuitPrompt::kNo,         GameLayer::kResumeButton,   GameLayer::kOverReplayButton,
+    GiftLayer::kClaimButton, MainLayer::kHelpBackButton, MainLayer::kInfoBackButton,
+    MainLayer::kStartButton1};
 // What Escape taps outside a match, the first of these the scope shows.
-constexpr const char* kCloseButtons[] = {QuitPrompt::kNo, "btn_close_big", "btn_close_small",
-                                         "btn_close",     "btn_help_back", "btn_info_back"};
-constexpr const char* kBattleLayer = "GameLayer";
+constexpr const char* kCloseButtons[] = {
+    QuitPrompt::kNo,         GiftLayer::kCloseBigButton, GiftLayer::kCloseSmallButton,
+    ShopLayer::kCloseButton, MainLayer::kHelpBackButton, MainLayer::kInfoBackButton};
 // The desktop's button that opens its settings, on the main menu and under the pause dialog.
 constexpr const char* kSettingsButton = "btn_desk_settings";
 constexpr int kSettingsButtonZOrder = 50;
 // Touchables that are not buttons but are pressed like them: the shop's cards.
-constexpr const char* kPressableWidgets[] = {"select", "img_prop"};
-// The running match's prop choice, for a controller (the keyboard has its number keys).
-constexpr const char* kPropPanel = "panel_prop";
+constexpr const char* kPressableWidgets[] = {"select", PropNode::kPictureNode};
 // How far a wheel notch, or an arrow with nothing more that way, moves a strip.
 constexpr float kScrollStep = 120.0f;
 // The finger that drags a strip for them; clear of the mouse, the screen's fingers and the
@@ -120,8 +125,10 @@ eng::Node* currentScope(DesktopDialog* dialog, std::vector<eng::Widget*>& button
                 break;
             }
         }
-        if (scope == layer && layer->getName() == kBattleLayer) {
-            eng::Node* props = UIUtils::seekNodeByName(layer, kPropPanel);
+        if (scope == layer && layer->getName() == GameLayer::kLayerName) {
+            // The running match's prop choice, for a controller (the keyboard has its number
+            // keys).
+            eng::Node* props = UIUtils::seekNodeByName(layer, GameLayer::kPropPanel);
             if (!shown(props))
                 return nullptr;
             collectPressable(props, buttons);
@@ -191,7 +198,7 @@ bool isAboveBattle(const eng::Node* scope) {
     if (!scope)
         return false;
     for (const eng::Node* node = scope; node; node = node->getParent())
-        if (node->getName() == kBattleLayer)
+        if (node->getName() == GameLayer::kLayerName)
             return false;
     return dynamic_cast<const BaseLayer*>(scope) != nullptr;
 }
@@ -254,14 +261,14 @@ void DesktopFocus::refresh() {
         if (scope && !focused_) {
             for (const char* name : kMainButtons)
                 if (eng::Widget* main = findByName(buttons, name)) {
-                    focused_ = main;
+                    focused_ = eng::RefPtr<eng::Widget>(main);
                     break;
                 }
             if (!focused_ && !buttons.empty())
-                focused_ = buttons.front();
+                focused_ = eng::RefPtr<eng::Widget>(buttons.front());
         }
     }
-    scope_ = scope;
+    scope_ = eng::RefPtr<eng::Node>(scope);
     showFrame();
 }
 
@@ -319,9 +326,9 @@ void DesktopFocus::placeSettingsButtons() {
     };
     SceneManager* router = SceneManager::getInstance();
     // Left of the music switch; under the pause dialog's body.
-    place(router->findLayer("MainLayer"), "desk_gear.png", {815.0f, 487.0f});
-    if (eng::Node* battle = router->findLayer(kBattleLayer))
-        place(UIUtils::seekNodeByName(battle, "panel_pause"), "desk_btn_settings.png",
+    place(router->findLayer(MainLayer::kLayerName), "desk_gear.png", {815.0f, 487.0f});
+    if (eng::Node* battle = router->findLayer(GameLayer::kLayerName))
+        place(UIUtils::seekNodeByName(battle, GameLayer::kPausePanel), "desk_btn_settings.png",
               {480.0f, 40.0f});
 }
 
@@ -352,7 +359,8 @@ bool DesktopFocus::keyPressed(eng::KeyCode key) {
     // A pause key of the player's choosing is the game's back key in a match, the prop
     // choice's included.
     if (!repeat && pauseKey_ && key != eng::KeyCode::Back && key == pauseKey_() && !topDialog() &&
-        SceneManager::getInstance()->findLayer(kBattleLayer) && !isAboveBattle(scope_.get())) {
+        SceneManager::getInstance()->findLayer(GameLayer::kLayerName) &&
+        !isAboveBattle(scope_.get())) {
         eng::InputDispatcher& input = eng::Director::getInstance()->getInputDispatcher();
         input.keyPressed(eng::KeyCode::Back);
         input.keyReleased(eng::KeyCode::Back);
@@ -469,7 +477,7 @@ bool DesktopFocus::moveWithin(eng::Vec2 direction) {
     }
     if (!best)
         return false;
-    focused_ = best;
+    focused_ = eng::RefPtr<eng::Widget>(best);
     showFrame();
     return true;
 }
@@ -502,7 +510,8 @@ bool DesktopFocus::back() {
     // screen, which it closes first: a pause opened beneath a dialog would show "Paused" over a
     // match that the dialog's close then resumes.
     DesktopDialog* dialog = topDialog();
-    if (SceneManager::getInstance()->findLayer(kBattleLayer) && !dialog && !isAboveBattle(scope))
+    if (SceneManager::getInstance()->findLayer(GameLayer::kLayerName) && !dialog &&
+        !isAboveBattle(scope))
         return false;
     if (dialog) {
         if (eng::Widget* close = findByName(buttons, dialog->closeButton())) {
@@ -513,7 +522,7 @@ bool DesktopFocus::back() {
     }
     for (const char* name : kCloseButtons)
         if (eng::Widget* close = findByName(buttons, name)) {
-            focused_ = close;
+            focused_ = eng::RefPtr<eng::Widget>(close);
             return press();
         }
     const auto* host = dynamic_cast<const DesktopHost*>(&getHostBridge());

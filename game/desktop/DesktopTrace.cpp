@@ -32,7 +32,7 @@ void DesktopTrace::afterStep(std::uint64_t) {
             battle = layer;
     }
     if (battle) {
-        const eng::Node* props = UIUtils::seekNodeByName(battle, "panel_prop");
+        const eng::Node* props = UIUtils::seekNodeByName(battle, GameLayer::kPropPanel);
         screen += battle->getIsGameOver() ? " over" : battle->getIsPause() ? " paused" : "";
         if (props && props->isVisible())
             screen += " props";

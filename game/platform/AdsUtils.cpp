@@ -10,12 +10,6 @@ constexpr const char* kLogTag = "AdsUtils";
 constexpr const char* kShowInstl = "showInstlStatic";
 }  // namespace
 
-AdsUtils* AdsUtils::getInstance() {
-    // Stateless: one object for the process, never freed.
-    static AdsUtils instance;
-    return &instance;
-}
-
 void AdsUtils::showInstl() {
     HostBridge& host = getHostBridge();
     if (!host.hasMethod(kShowInstl)) {

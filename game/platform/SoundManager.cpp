@@ -30,26 +30,6 @@ void startTrack(int track) {
 
 }  // namespace
 
-std::unique_ptr<SoundManager>& SoundManager::instanceSlot() {
-    static std::unique_ptr<SoundManager> instance;
-    return instance;
-}
-
-SoundManager& SoundManager::getInstance() {
-    auto& instance = instanceSlot();
-    if (!instance)
-        instance.reset(new SoundManager());
-    return *instance;
-}
-
-void SoundManager::destroyInstance() {
-    instanceSlot().reset();
-}
-
-bool SoundManager::hasInstance() {
-    return instanceSlot() != nullptr;
-}
-
 SoundManager::SoundManager() {
     audio().setBackgroundMusicVolume(kStartVolume);
     audio().setEffectsVolume(kStartVolume);

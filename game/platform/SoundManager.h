@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Singleton.h"
 #include "tables/SoundEffectTable.h"
 
 namespace vantorel {
@@ -11,14 +12,10 @@ namespace vantorel {
 // The game's sound: one looping background track, the button click and the match's effects,
 // all silenced by the profile's single music switch. Plays through whatever eng audio engine
 // is installed.
-class SoundManager {
+class SoundManager : public eng::Singleton<SoundManager> {
   public:
     // Created on first use with both the music and the effects volume at 0.5.
-    static SoundManager& getInstance();
-    // Drops the singleton so that the next getInstance() starts over (tests).
-    static void destroyInstance();
-    // True while an instance exists (the teardown's test asks).
-    static bool hasInstance();
+    static SoundManager& getInstance() { return instance(); }
 
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -47,6 +44,7 @@ class SoundManager {
     float getEffectsVolume() const;
 
   private:
+    friend eng::Singleton<SoundManager>;
     SoundManager();
 
     // Set once a track was asked for with the switch on; never cleared, so later switches
@@ -59,8 +57,6 @@ class SoundManager {
     const std::string& effectPath(SoundEffect effect);
     std::array<std::string, kSoundEffectCount> effectPaths_;
     std::array<bool, kSoundEffectCount> effectLookedUp_{};
-
-    static std::unique_ptr<SoundManager>& instanceSlot();
 };
 
 }  // namespace vantorel

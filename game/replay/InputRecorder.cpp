@@ -9,7 +9,9 @@ namespace vantorel {
 InputRecorder::InputRecorder() : base_(eng::Director::getInstance()->getTotalFrames()) {}
 
 InputRecorder::~InputRecorder() {
-    if (eng::Director* director = eng::Director::getInstanceIfExists(); director && attached_)
+    if (eng::Director* director =
+            eng::Director::hasInstance() ? eng::Director::getInstance() : nullptr;
+        director && attached_)
         director->getInputDispatcher().setObserver(nullptr);
 }
 

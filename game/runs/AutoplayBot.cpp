@@ -13,7 +13,9 @@
 #include "screens/GameLayer.h"
 #include "screens/GiftLayer.h"
 #include "screens/JoyStick.h"
+#include "screens/MainLayer.h"
 #include "screens/PropNode.h"
+#include "tables/GiftPackTable.h"
 
 namespace vantorel {
 
@@ -70,7 +72,7 @@ void AutoplayBot::beforeStep(std::uint64_t) {
         --waitFrames_;
         return;
     }
-    if (touch::layer("GiftLayer")) {
+    if (touch::layer(GiftLayer::kLayerName)) {
         liftFingers();
         onGift();
         return;
@@ -80,7 +82,7 @@ void AutoplayBot::beforeStep(std::uint64_t) {
         return;
     }
     game_ = nullptr;
-    if (touch::layer("MainLayer"))
+    if (touch::layer(MainLayer::kLayerName))
         onMenu();
 }
 
@@ -97,13 +99,14 @@ void AutoplayBot::onMenu() {
         done_ = matchesEnded_ >= matchesStarted_;
         return;
     }
-    eng::Node* menu = touch::layer("MainLayer");
+    eng::Node* menu = touch::layer(MainLayer::kLayerName);
     // Without a fire mode asked for, the matches take turns by their seed (the run's seed plus
     // the match's index), so a run split over processes plays each match in the same mode.
     const std::uint64_t matchNumber = options_.seed + static_cast<std::uint64_t>(*nextIndex_);
     const int fireMode =
         options_.fireMode ? *options_.fireMode : 1 + static_cast<int>(matchNumber % 2);
-    eng::Node* start = touch::find(menu, fireMode == 1 ? "btn_game_1" : "btn_game_2");
+    eng::Node* start =
+        touch::find(menu, fireMode == 1 ? MainLayer::kStartButton1 : MainLayer::kStartButton2);
     if (!touch::touchPoint(start)) {
         waitFrames_ = 1;
         return;
@@ -117,18 +120,18 @@ void AutoplayBot::onMenu() {
 }
 
 void AutoplayBot::onGift() {
-    auto* gift = dynamic_cast<GiftLayer*>(touch::layer("GiftLayer"));
+    auto* gift = dynamic_cast<GiftLayer*>(touch::layer(GiftLayer::kLayerName));
     if (!gift || gift->isClosing())
         return;
-    eng::Node* close = touch::find(gift, "btn_close_big");
-    eng::Node* claim = touch::find(gift, "btn_lingqu");
+    eng::Node* close = touch::find(gift, GiftLayer::kCloseBigButton);
+    eng::Node* claim = touch::find(gift, GiftLayer::kClaimButton);
     bool claimIt = false;
     switch (gift->getGiftType()) {
-        case 7:  // the resurrection offer
+        case kResurrectionPack:
             claimIt = claims_ < options_.maxResurrections && uniform() < options_.claimChance;
             break;
-        case 6:  // the menu's gift, or the heart pack in a match
-            claimIt = touch::layer("GameLayer") != nullptr;
+        case kHeartPack:  // the menu's gift, or the heart pack in a match
+            claimIt = touch::layer(GameLayer::kLayerName) != nullptr;
             break;
         default:
             claimIt = true;
@@ -140,20 +143,20 @@ void AutoplayBot::onGift() {
         return;
     }
     touch::tap(button, kTapFinger);
-    if (claimIt && gift->getGiftType() == 7)
+    if (claimIt && gift->getGiftType() == kResurrectionPack)
         ++claims_;
     waitFrames_ = kDialogSettleSteps;
 }
 
 void AutoplayBot::onBattle(GameLayer& game) {
     if (&game != game_.get()) {
-        game_ = &game;
-        nodes_.shoot = touch::find(&game, "btn_shoot");
-        nodes_.propPanel = touch::find(&game, "panel_prop");
-        nodes_.heartItem = touch::find(&game, "btn_daoju_1");
-        nodes_.shieldItem = touch::find(&game, "btn_daoju_2");
-        nodes_.toMenu = touch::find(&game, "btn_over_main");
-        nodes_.resume = touch::find(&game, "btn_pause_continue");
+        game_ = eng::RefPtr<GameLayer>(&game);
+        nodes_.shoot = touch::find(&game, GameLayer::kShootButton);
+        nodes_.propPanel = touch::find(&game, GameLayer::kPropPanel);
+        nodes_.heartItem = touch::find(&game, GameLayer::kHeartItemButton);
+        nodes_.shieldItem = touch::find(&game, GameLayer::kShieldItemButton);
+        nodes_.toMenu = touch::find(&game, GameLayer::kOverMainButton);
+        nodes_.resume = touch::find(&game, GameLayer::kResumeButton);
         sawGameOver_ = false;
         claims_ = 0;
         stickDown_ = shootDown_ = false;
@@ -204,7 +207,7 @@ void AutoplayBot::pickProp(GameLayer& game) {
     if (propDelay_-- > 0)
         return;
     PropNode* reel = game.getPropNode(between(0, 2));
-    touch::tap(touch::find(reel, "img_prop"), kTapFinger);
+    touch::tap(touch::find(reel, PropNode::kPictureNode), kTapFinger);
     propDelay_ = -1;
 }
 

@@ -13,7 +13,7 @@ MatchTracker::~MatchTracker() = default;
 void MatchTracker::afterStep(std::uint64_t) {
     GameLayer* game = screen_touch::battleScreen();
     if (game != current_.get() && game != finished_.get()) {
-        current_ = game;
+        current_ = eng::RefPtr<GameLayer>(game);
         if (game) {
             result_ = MatchResult{};
             result_.match = nextIndex_ + 1;

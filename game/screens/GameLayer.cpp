@@ -41,7 +41,6 @@
 namespace vantorel {
 
 namespace {
-constexpr const char* kLayerName = "GameLayer";
 constexpr const char* kLayoutFile = "GameLayer.csb";
 constexpr float kDialogSeconds = 0.2f;
 constexpr const char* kPauseContent = "img_pause";
@@ -79,11 +78,9 @@ eng::RefPtr<GameLayer> GameLayer::create() {
 }
 
 eng::RefPtr<GameLayer> GameLayer::createLayer(int fireMode) {
-    eng::RefPtr<GameLayer> layer = create();
-    if (!layer)
-        return nullptr;
-    layer->setName(kLayerName);
-    layer->fireMode_ = fireMode;
+    eng::RefPtr<GameLayer> layer = createNamed<GameLayer>(kLayerName);
+    if (layer)
+        layer->fireMode_ = fireMode;
     return layer;
 }
 
@@ -125,15 +122,15 @@ void GameLayer::initUI() {
     addChild(layoutRoot_, 1);
     eng::Node* root = layoutRoot_;
 
-    panelPause_ = UIUtils::seekNodeByName(root, "panel_pause");
-    panelOver_ = UIUtils::seekNodeByName(root, "panel_over");
-    panelJoystick_ = UIUtils::seekNodeByName(root, "panel_joystick");
-    panelProp_ = UIUtils::seekNodeByName(root, "panel_prop");
+    panelPause_ = UIUtils::seekNodeByName(root, kPausePanel);
+    panelOver_ = UIUtils::seekNodeByName(root, kOverPanel);
+    panelJoystick_ = UIUtils::seekNodeByName(root, kJoystickPanel);
+    panelProp_ = UIUtils::seekNodeByName(root, kPropPanel);
 
     auto onClick = [this](eng::Widget* sender) { dealButtonClick(sender); };
-    UIUtils::initButtonClick(root, "btn_refushProp", onClick);
+    UIUtils::initButtonClick(root, kFreshPropsButton, onClick);
     btnShoot_ = UIUtils::initButtonTouch(
-        root, "btn_shoot",
+        root, kShootButton,
         [this](eng::Widget* sender, eng::TouchPhase phase) { dealButtonTouch(sender, phase); });
 
     lvLabel_ = find<eng::DigitLabel>(root, "atlasLabel_lv");
@@ -161,11 +158,11 @@ void GameLayer::initUI() {
         overTitle_->setSizeToTexture(true);
 
     for (const char* name :
-         {"btn_set", "btn_daoju_1", "btn_daoju_2", "btn_pause_main", "btn_pause_replay",
-          "btn_pause_continue", "btn_over_main", "btn_over_replay"}) {
+         {"btn_set", kHeartItemButton, kShieldItemButton, "btn_pause_main", "btn_pause_replay",
+          kResumeButton, kOverMainButton, kOverReplayButton}) {
         eng::Button* button = UIUtils::initButtonClick(root, name, onClick);
         const std::string_view n = name;
-        if (button && (n == "btn_daoju_1" || n == "btn_daoju_2")) {
+        if (button && (n == kHeartItemButton || n == kShieldItemButton)) {
             if (eng::RefPtr<eng::ParticleEmitter> sparkle = UIUtils::getParticle(kItemParticle)) {
                 sparkle->setPosition(kItemParticleAt);
                 button->addChild(sparkle.get());
@@ -179,9 +176,9 @@ void GameLayer::initUI() {
         image->loadTexture("shengli_5.png");
     if (auto* image = find<eng::ImageView>(root, "img_over_bestscore"))
         image->loadTexture("shengli_35.png");
-    if (auto* button = find<eng::Button>(root, "btn_over_main"))
+    if (auto* button = find<eng::Button>(root, kOverMainButton))
         button->loadNormalTexture("shengli_8.png");
-    if (auto* button = find<eng::Button>(root, "btn_over_replay"))
+    if (auto* button = find<eng::Button>(root, kOverReplayButton))
         button->loadNormalTexture("shengli_4.png");
 }
 
@@ -396,30 +393,30 @@ void GameLayer::dealButtonClick(eng::Widget* sender) {
         UIUtils::showDialog(panelPause_, kPauseContent, kDialogSeconds);
         pausePanelOpen_ = true;
         gamePause(true);
-    } else if (name == "btn_pause_continue") {
+    } else if (name == kResumeButton) {
         UIUtils::hideDialog(panelPause_, kPauseContent, kDialogSeconds);
         pausePanelOpen_ = false;
         gamePause(false);
-    } else if (name == "btn_pause_main" || name == "btn_over_main") {
+    } else if (name == "btn_pause_main" || name == kOverMainButton) {
         // The switch destroys this layer: nothing may touch it afterwards.
         router->addLayer(MainLayer::createLayer().get());
-    } else if (name == "btn_pause_replay" || name == "btn_over_replay") {
+    } else if (name == "btn_pause_replay" || name == kOverReplayButton) {
         router->addLayer(GameLayer::createLayer(fireMode_).get());
-    } else if (name == "btn_daoju_1") {
+    } else if (name == kHeartItemButton) {
         if (heartItemCount_ < 1) {
             gamePause(true);
             router->addDialog(GiftLayer::createLayer(kHeartPack).get());
         } else {
             useAddHeart();
         }
-    } else if (name == "btn_daoju_2") {
+    } else if (name == kShieldItemButton) {
         if (shieldItemCount_ < 1) {
             gamePause(true);
             router->addDialog(GiftLayer::createLayer(kShieldPack).get());
         } else {
             useDun();
         }
-    } else if (name == "btn_refushProp") {
+    } else if (name == kFreshPropsButton) {
         // The match goes on while the fresh choice is offered.
         router->addDialog(GiftLayer::createLayer(kFreshPropsPack).get());
     }

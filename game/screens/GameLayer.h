@@ -32,6 +32,21 @@ class PropNode;
 // the game-over summary that records the match.
 class GameLayer : public BaseLayer {
   public:
+    // The name the router finds the battle screen by, and the nodes of "GameLayer.csb"
+    // that code outside the screen reaches by name (the desktop's keys, the bot, the trace).
+    static constexpr const char* kLayerName = "GameLayer";
+    static constexpr const char* kShootButton = "btn_shoot";
+    static constexpr const char* kHeartItemButton = "btn_daoju_1";
+    static constexpr const char* kShieldItemButton = "btn_daoju_2";
+    static constexpr const char* kFreshPropsButton = "btn_refushProp";
+    static constexpr const char* kPropPanel = "panel_prop";
+    static constexpr const char* kJoystickPanel = "panel_joystick";
+    static constexpr const char* kPausePanel = "panel_pause";
+    static constexpr const char* kOverPanel = "panel_over";
+    static constexpr const char* kResumeButton = "btn_pause_continue";
+    static constexpr const char* kOverReplayButton = "btn_over_replay";
+    static constexpr const char* kOverMainButton = "btn_over_main";
+
     static constexpr float kMatchSeconds = 600.0f;
 
     static eng::RefPtr<GameLayer> create();

@@ -40,11 +40,9 @@ eng::RefPtr<GiftLayer> GiftLayer::createLayer(int giftType) {
     if (isSkinPack(giftType) &&
         DataManager::getInstance().getSkinBuyedBySkinType(findGiftPack(giftType)->skin))
         return nullptr;
-    eng::RefPtr<GiftLayer> layer = create();
-    if (!layer)
-        return nullptr;
-    layer->setName("GiftLayer");
-    layer->initGiftStatus(giftType);
+    eng::RefPtr<GiftLayer> layer = createNamed<GiftLayer>(kLayerName);
+    if (layer)
+        layer->initGiftStatus(giftType);
     return layer;
 }
 
@@ -75,12 +73,12 @@ void GiftLayer::initUI() {
     panel_ = root->getChildByName("panel_gift");
 
     auto onClick = [this](eng::Widget* sender) { dealButtonClick(sender); };
-    closeSmall_ = UIUtils::initButtonClick(root.get(), "btn_close_small", onClick);
-    closeBig_ = UIUtils::initButtonClick(root.get(), "btn_close_big", onClick);
+    closeSmall_ = UIUtils::initButtonClick(root.get(), kCloseSmallButton, onClick);
+    closeBig_ = UIUtils::initButtonClick(root.get(), kCloseBigButton, onClick);
     for (eng::Button* close : {closeSmall_, closeBig_})
         if (close)
             close->setLocalZOrder(kCloseButtonZ);
-    claimButton_ = UIUtils::initButtonClick(root.get(), "btn_lingqu", onClick);
+    claimButton_ = UIUtils::initButtonClick(root.get(), kClaimButton, onClick);
 
     giftImage_ = dynamic_cast<eng::ImageView*>(UIUtils::seekNodeByName(root.get(), kContent));
     if (giftImage_)
@@ -119,11 +117,11 @@ void GiftLayer::dealButtonClick(eng::Widget* sender) {
         return;
     const std::string name = sender->getName();
     SoundManager::getInstance().playBtnClickAudio();
-    if (name == "btn_close_small" || name == "btn_close_big") {
+    if (name == kCloseSmallButton || name == kCloseBigButton) {
         closeLayer(true);
-    } else if (name == "btn_lingqu") {
+    } else if (name == kClaimButton) {
         DataManager::getInstance().grantGiftPack(giftType_);
-        // The grant closes the dialog through the router, which finds the first "GiftLayer" of
+        // The grant closes the dialog through the router, which finds the first kLayerName of
         // the scene. Should that be another dialog below this one (a resurrection offer over a
         // prop offer), this one closes itself as the grant would have, instead of staying up
         // with nothing left to click.
@@ -142,7 +140,7 @@ void GiftLayer::closeLayer(bool followUp) {
     runAction(eng::Sequence::create(
         {eng::Delay::create(kDialogDuration), eng::CallBack::create([followUp, giftType] {
              SceneManager* router = SceneManager::getInstance();
-             router->removeLayerByName("GiftLayer");
+             router->removeLayerByName(kLayerName);
              if (!followUp)
                  return;
              // A declined resurrection ends the match; every other pack resumes it.

@@ -13,6 +13,13 @@ namespace vantorel {
 // The gift dialog: one pack's picture, a claim button and a close button. Packs 0..7.
 class GiftLayer : public BaseLayer {
   public:
+    // The name the router finds the dialog by, and the nodes of "GiftLayer.csb" that code
+    // outside the dialog reaches by name.
+    static constexpr const char* kLayerName = "GiftLayer";
+    static constexpr const char* kClaimButton = "btn_lingqu";
+    static constexpr const char* kCloseBigButton = "btn_close_big";
+    static constexpr const char* kCloseSmallButton = "btn_close_small";
+
     static eng::RefPtr<GiftLayer> create();
     // Null for packs 2 to 5 when the profile already owns that skin.
     static eng::RefPtr<GiftLayer> createLayer(int giftType);

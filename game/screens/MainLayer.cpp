@@ -31,9 +31,16 @@ constexpr const char* kMusicOnPicture = "shezhi.png";
 constexpr const char* kMusicOffPicture = "music_2.png";
 
 // The buttons that share the one click handler, in the order they are wired.
-constexpr const char* kButtons[] = {"btn_help",      "btn_info",     "btn_gift_1", "btn_gift_2",
-                                    "btn_shop",      "btn_game_1",   "btn_game_2", "btn_refush",
-                                    "btn_help_back", "btn_info_back"};
+constexpr const char* kButtons[] = {"btn_help",
+                                    "btn_info",
+                                    "btn_gift_1",
+                                    "btn_gift_2",
+                                    "btn_shop",
+                                    MainLayer::kStartButton1,
+                                    MainLayer::kStartButton2,
+                                    "btn_refush",
+                                    MainLayer::kHelpBackButton,
+                                    MainLayer::kInfoBackButton};
 
 // Same order as statLabels_.
 constexpr const char* kStatLabels[] = {"atlasLabel_bestTime", "atlasLabel_bestKillNum",
@@ -72,8 +79,11 @@ constexpr Picture kImagePictures[] = {
     {"img_logo", "mngzi.png"},
 };
 constexpr Picture kButtonPictures[] = {
-    {"btn_info", "ziliao.png"},   {"btn_help", "HELP.png"},          {"btn_shop", "shop.png"},
-    {"btn_game_1", "kaishi.png"}, {"btn_game_2", "wuxianhuoli.png"},
+    {"btn_info", "ziliao.png"},
+    {"btn_help", "HELP.png"},
+    {"btn_shop", "shop.png"},
+    {MainLayer::kStartButton1, "kaishi.png"},
+    {MainLayer::kStartButton2, "wuxianhuoli.png"},
 };
 
 std::string formatBestTime(int minutes, int seconds) {
@@ -89,10 +99,7 @@ eng::RefPtr<MainLayer> MainLayer::create() {
 }
 
 eng::RefPtr<MainLayer> MainLayer::createLayer() {
-    eng::RefPtr<MainLayer> layer = create();
-    if (layer)
-        layer->setName("MainLayer");
-    return layer;
+    return createNamed<MainLayer>(kLayerName);
 }
 
 bool MainLayer::init() {
@@ -125,8 +132,8 @@ void MainLayer::initUI() {
     addChild(layoutRoot_);
 
     mainPanel_ = layoutRoot_->getChildByName("panel_main");
-    helpPanel_ = layoutRoot_->getChildByName("panel_help");
-    infoPanel_ = layoutRoot_->getChildByName("panel_info");
+    helpPanel_ = layoutRoot_->getChildByName(kHelpPanel);
+    infoPanel_ = layoutRoot_->getChildByName(kInfoPanel);
 
     auto onClick = [this](eng::Widget* sender) { dealButtonClick(sender); };
     for (const char* name : kButtons) {
@@ -189,9 +196,9 @@ void MainLayer::dealButtonClick(eng::Widget* sender) {
     } else if (name == "btn_info") {
         AdsUtils::getInstance()->showIns();
         UIUtils::showDialog(infoPanel_, "img_info", kPanelDuration);
-    } else if (name == "btn_help_back") {
+    } else if (name == kHelpBackButton) {
         UIUtils::hideDialog(helpPanel_, "img_help", kPanelDuration);
-    } else if (name == "btn_info_back") {
+    } else if (name == kInfoBackButton) {
         UIUtils::hideDialog(infoPanel_, "img_info", kPanelDuration);
     } else if (name == "btn_music") {
         isMusic_ = !isMusic_;
@@ -205,9 +212,9 @@ void MainLayer::dealButtonClick(eng::Widget* sender) {
     } else if (name == "btn_shop") {
         AdsUtils::getInstance()->showIns();
         router->addDialog(ShopLayer::createLayer().get());
-    } else if (name == "btn_game_1" || name == "btn_game_2") {
+    } else if (name == kStartButton1 || name == kStartButton2) {
         // The switch removes this menu; nothing of it may be touched afterwards.
-        router->addLayer(GameLayer::createLayer(name == "btn_game_1" ? 1 : 2).get());
+        router->addLayer(GameLayer::createLayer(name == kStartButton1 ? 1 : 2).get());
     } else if (name == "btn_refush") {
         setPlayerName(true);
     }

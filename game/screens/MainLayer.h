@@ -17,6 +17,16 @@ namespace vantorel {
 // start buttons, the skin shop and the two gift packs.
 class MainLayer : public BaseLayer {
   public:
+    // The name the router finds the menu by, and the nodes of "MainLayer.csb" that code
+    // outside the screen reaches by name.
+    static constexpr const char* kLayerName = "MainLayer";
+    static constexpr const char* kStartButton1 = "btn_game_1";
+    static constexpr const char* kStartButton2 = "btn_game_2";
+    static constexpr const char* kHelpPanel = "panel_help";
+    static constexpr const char* kInfoPanel = "panel_info";
+    static constexpr const char* kHelpBackButton = "btn_help_back";
+    static constexpr const char* kInfoBackButton = "btn_info_back";
+
     static eng::RefPtr<MainLayer> create();
     static eng::RefPtr<MainLayer> createLayer();
 

@@ -15,7 +15,6 @@ namespace vantorel {
 
 namespace {
 constexpr const char* kLayoutFile = "PropNode.csb";
-constexpr const char* kFrameName = "img_prop";
 constexpr const char* kCellNames[3] = {"img_prop_1", "img_prop_2", "img_prop_3"};
 constexpr const char* kNamePlateName = "img_prop_name";
 
@@ -63,7 +62,7 @@ void PropNode::initUI() {
         return;
     addChild(layout.get());
 
-    frame_ = dynamic_cast<eng::ImageView*>(UIUtils::seekNodeByName(layout.get(), kFrameName));
+    frame_ = dynamic_cast<eng::ImageView*>(UIUtils::seekNodeByName(layout.get(), kPictureNode));
     if (frame_) {
         // The frame is a descendant of this node, so the handler never outlives it.
         frame_->setTouchHandler(

@@ -14,6 +14,9 @@ namespace vantorel {
 // its middle cell; touching it picks the prop.
 class PropNode : public eng::Node {
   public:
+    // The reel's picture in "PropNode.csb": touching it picks the prop.
+    static constexpr const char* kPictureNode = "img_prop";
+
     static eng::RefPtr<PropNode> createPropNode();
     void initUI();
     void setPropId(int id);

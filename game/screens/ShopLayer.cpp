@@ -27,10 +27,7 @@ eng::RefPtr<ShopLayer> ShopLayer::create() {
 }
 
 eng::RefPtr<ShopLayer> ShopLayer::createLayer() {
-    eng::RefPtr<ShopLayer> layer = create();
-    if (layer)
-        layer->setName("ShopLayer");
-    return layer;
+    return createNamed<ShopLayer>(kLayerName);
 }
 
 bool ShopLayer::init() {
@@ -51,7 +48,7 @@ void ShopLayer::initUI() {
     addChild(root.get());
     shopScrollView_ =
         dynamic_cast<eng::ScrollView*>(UIUtils::seekNodeByName(root.get(), "scrollView_shop"));
-    UIUtils::initButtonClick(root.get(), "btn_close",
+    UIUtils::initButtonClick(root.get(), kCloseButton,
                              [this](eng::Widget* sender) { dealButtonClick(sender); });
 }
 
@@ -139,8 +136,8 @@ void ShopLayer::dealButtonClick(eng::Widget* sender) {
         return;
     const std::string name = sender->getName();
     SoundManager::getInstance().playBtnClickAudio();
-    if (name == "btn_close")
-        SceneManager::getInstance()->removeLayerByName("ShopLayer");
+    if (name == kCloseButton)
+        SceneManager::getInstance()->removeLayerByName(kLayerName);
 }
 
 }  // namespace vantorel

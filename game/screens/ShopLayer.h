@@ -17,6 +17,11 @@ class ShopNode;
 // The skin shop: a dialog with the five skin cards in a horizontally scrolling strip.
 class ShopLayer : public BaseLayer {
   public:
+    // The name the router finds the shop by, and its close button, which the desktop's
+    // focus reaches by name.
+    static constexpr const char* kLayerName = "ShopLayer";
+    static constexpr const char* kCloseButton = "btn_close";
+
     static eng::RefPtr<ShopLayer> create();
     static eng::RefPtr<ShopLayer> createLayer();
 

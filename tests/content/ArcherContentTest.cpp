@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "tables/ArrowTypeTable.h"
+#include "tables/SkinTable.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace {
@@ -64,20 +67,34 @@ class ArcherContentTest : public EngineTest {
     std::vector<std::string> log;
 };
 
-const char* const kArchers[] = {"Archer01", "Archer02", "Archer03", "Archer04", "Archer05"};
+// "Archer%02d" for every skin.
+std::vector<std::string> archerStems() {
+    std::vector<std::string> stems;
+    for (const vantorel::SkinRow& skin : vantorel::kSkins) {
+        char stem[16];
+        std::snprintf(stem, sizeof stem, "Archer%02d", skin.id);
+        stems.emplace_back(stem);
+    }
+    return stems;
+}
 
 struct Description {
-    const char* stem;
+    std::string stem;
     int animations;
     std::vector<int> once;  // played without looping by the game
 };
 
 TEST_F(ArcherContentTest, EveryDescriptionLoadsAndEveryAnimationPlaysToItsEnd) {
     std::vector<Description> all;
-    for (const char* archer : kArchers)
+    for (const std::string& archer : archerStems())
         all.push_back({archer, 19, {2, 5, 6, 11, 16, 17, 18}});
     all.push_back({"zidantexiao", 5, {0, 1, 2, 4}});
-    all.push_back({"effect", 7, {3, 4}});
+    // One arrow animation per arrow type, numbered by it; strikes play theirs once.
+    Description effect{"effect", vantorel::kArrowTypeCount, {}};
+    for (const vantorel::ArrowTypeRow& type : vantorel::kArrowTypes)
+        if (type.motion == vantorel::ArrowMotion::Stays)
+            effect.once.push_back(type.id);
+    all.push_back(effect);
     for (const Description& d : all) {
         eng::RefPtr<eng::Armature> armature = make(d.stem);
         ASSERT_TRUE(armature) << d.stem;
@@ -95,7 +112,7 @@ TEST_F(ArcherContentTest, EveryDescriptionLoadsAndEveryAnimationPlaysToItsEnd) {
 
 // The shooting pose lasts 0.3 s in the game; its animation should fill it, not run past it.
 TEST_F(ArcherContentTest, ShootingAnimationsLastAboutTheShootingPose) {
-    for (const char* archer : kArchers) {
+    for (const std::string& archer : archerStems()) {
         ASSERT_TRUE(make(archer)) << archer;
         for (int shot : {5, 6, 11, 16, 17, 18}) {
             EXPECT_GE(duration(archer, shot), 0.25f) << archer << " " << shot;
@@ -116,7 +133,7 @@ TEST_F(ArcherContentTest, EachWeaponSetShowsItsOwnWeapon) {
         {{7, 8, 11, 18}, false, true, false},
         {{12, 13, 16, 17}, false, false, true},
     };
-    for (const char* archer : kArchers) {
+    for (const std::string& archer : archerStems()) {
         eng::RefPtr<eng::Armature> armature = make(archer);
         ASSERT_TRUE(armature) << archer;
         eng::Bone* bow = armature->getBone("bow");

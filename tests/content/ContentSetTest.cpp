@@ -35,7 +35,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/tilemap/TiledMap.h"
+#include "tables/GiftPackTable.h"
 #include "tables/PropTable.h"
+#include "tables/SkinTable.h"
 #include "tables/SoundEffectTable.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -69,17 +71,19 @@ std::vector<ContentName> gameContent() {
     };
 
     // Loaded at start-up, and the animations built on them.
-    add(Kind::Atlas, {"Archer010.plist", "Archer020.plist", "Archer030.plist", "Archer040.plist",
-                      "Archer050.plist", "effect0.plist", "zidantexiao0.plist", "xiaoguo0.plist"});
-    add(Kind::Animation,
-        {"Archer01", "Archer02", "Archer03", "Archer04", "Archer05", "zidantexiao", "effect"});
+    for (const vantorel::SkinRow& skin : vantorel::kSkins)
+        numbered(Kind::Atlas, "Archer%02d0.plist", skin.id, skin.id);
+    add(Kind::Atlas, {"effect0.plist", "zidantexiao0.plist", "xiaoguo0.plist"});
+    for (const vantorel::SkinRow& skin : vantorel::kSkins)
+        numbered(Kind::Animation, "Archer%02d", skin.id, skin.id);
+    add(Kind::Animation, {"zidantexiao", "effect"});
 
     // The battle.
     numbered(Kind::Picture, "img/%dxue.png", 1, 12);
     numbered(Kind::Picture, "%dxue.png", 1, 12);
     add(Kind::Picture, {"img/archer01_022.png", "img/jingyan.png", "img/xue.png",
                         "map/fangkuai.png", "img/run_move_panel.png", "img/run_move_point.png"});
-    numbered(Kind::Picture, "prop/propicon_%d.png", 0, 13);
+    numbered(Kind::Picture, "prop/propicon_%d.png", 0, vantorel::kPropCount - 1);
     add(Kind::Map, {"map/map.tmx"});
 
     // Effects, sounds and tables.
@@ -94,10 +98,13 @@ std::vector<ContentName> gameContent() {
                         "shezhi.png", "music_2.png", "mngzi.png", "yxsousuo.png"});
     for (int n : {2, 4, 5, 7, 8, 10, 14, 15, 19, 20, 21, 23, 28, 32, 33, 34, 35})
         list.push_back({Kind::Picture, "shengli_" + std::to_string(n) + ".png"});
-    numbered(Kind::Picture, "skin_%d.png", 1, 5);
-    numbered(Kind::Picture, "skinName_%d.png", 1, 5);
+    for (const vantorel::SkinRow& skin : vantorel::kSkins) {
+        numbered(Kind::Picture, "skin_%d.png", skin.id, skin.id);
+        numbered(Kind::Picture, "skinName_%d.png", skin.id, skin.id);
+    }
     add(Kind::Picture, {"shangdi.png", "shangdi1.png", "libaotu_03.png"});
-    numbered(Kind::Picture, "gift_%d.png", 0, 7);
+    for (const vantorel::GiftPackRow& pack : vantorel::kGiftPacks)
+        numbered(Kind::Picture, "gift_%d.png", pack.id, pack.id);
     numbered(Kind::Picture, "propName_%d.png", 0, vantorel::kPropCount - 1);
     return list;
 }
@@ -285,7 +292,7 @@ struct GeneratorRun {
 // Runs the generator with its output to a file, and `environment` as its whole environment
 // (null: ours).
 GeneratorRun runGenerator(const std::string& folder, char* const* environment = nullptr) {
-    eng::test::ScratchDir logs;
+    eng::test::TempDir logs;
     const std::string errPath = logs / "stderr.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -326,7 +333,7 @@ TEST(ContentGeneratorTest, TwoRunsWriteTheSameBytes) {
     GTEST_SKIP() << "generation is too slow under the sanitizers";
 #endif
     ASSERT_TRUE(fs::exists(kGenerator)) << kGenerator;
-    eng::test::ScratchDir scratch;
+    eng::test::TempDir scratch;
     const std::string first = scratch / "first", second = scratch / "second";
     // The runs share nothing, so they go side by side to halve the wait.
     GeneratorRun a, b;
@@ -388,7 +395,7 @@ TEST(ContentGeneratorTest, TheMusicRunsForMoreThanAMinute) {
 
 TEST(ContentGeneratorTest, APartThatCannotWriteFailsTheWholeRunAndSaysWhy) {
     ASSERT_TRUE(fs::exists(kGenerator)) << kGenerator;
-    eng::test::ScratchDir scratch;
+    eng::test::TempDir scratch;
     // A file where the pictures' folder "ui" must go: the parts that draw into it fail.
     fs::create_directories(scratch / "out");
     std::ofstream(scratch / "out/ui") << "not a folder";
@@ -400,7 +407,7 @@ TEST(ContentGeneratorTest, APartThatCannotWriteFailsTheWholeRunAndSaysWhy) {
 
 TEST(ContentGeneratorTest, StopsNamingTheEncoderWhenLameIsMissing) {
     ASSERT_TRUE(fs::exists(kGenerator)) << kGenerator;
-    eng::test::ScratchDir scratch;
+    eng::test::TempDir scratch;
     fs::create_directories(scratch / "empty-bin");
     // A PATH with nothing on it: the generator cannot find lame.
     std::string path = "PATH=" + (scratch / "empty-bin");

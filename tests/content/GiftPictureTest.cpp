@@ -2,11 +2,12 @@
 // bottom of the picture (from 316 points below its top): two-line texts used to run under it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "engine/backends/sdl/SdlImageCodec.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "tables/GiftPackTable.h"
+#include "tests/content/ContentPicture.h"
 
 namespace {
 
@@ -19,17 +20,14 @@ bool isLetter(const std::uint8_t* p) {
 }
 
 TEST(GiftPictureTest, NoWordsRunUnderTheClaimButton) {
-    eng::installSdlImageDecoder();
     for (const char* folder : {"img_en", "img_zh"}) {
-        for (int pack = 0; pack <= 7; ++pack) {
-            const std::string name = std::string(VANTOREL_CONTENT_DIR) + "/" + folder + "/gift_" +
-                                     std::to_string(pack) + ".png";
+        for (const vantorel::GiftPackRow& pack : vantorel::kGiftPacks) {
+            const std::string name =
+                std::string(folder) + "/gift_" + std::to_string(pack.id) + ".png";
             SCOPED_TRACE(name);
-            const auto bytes = eng::FileUtils::getInstance().getDataFromFile(name);
-            ASSERT_TRUE(bytes);
-            eng::Image image;
-            std::string error;
-            ASSERT_TRUE(eng::decodeImage(*bytes, image, error)) << error;
+            const std::optional<eng::Image> picture = content_test::contentPicture(name);
+            ASSERT_TRUE(picture);
+            const eng::Image& image = *picture;
             // The button's box: 184 points wide around the middle, from y = 312 (a little
             // margin) to the panel's bottom edge.
             int letters = 0;

@@ -14,6 +14,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "tests/support/TempDir.h"
 
 // An engine test with a private content folder: fixtures are written into it, the search
 // paths point at it, and content errors are captured instead of printed.
@@ -21,8 +22,6 @@ class ContentTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        char pattern[] = "/tmp/vantorel-content-XXXXXX";
-        root = mkdtemp(pattern);
         eng::installSdlImageDecoder();
         eng::clearReportedContentErrors();
         eng::FileUtils::getInstance().setContentRoot(root.string());
@@ -34,7 +33,6 @@ class ContentTest : public EngineTest {
     void TearDown() override {
         eng::setLogSink(nullptr);
         EngineTest::TearDown();
-        std::filesystem::remove_all(root);
     }
 
     std::string writeFile(const std::string& name, const std::string& bytes) {
@@ -72,6 +70,7 @@ class ContentTest : public EngineTest {
         return false;
     }
 
-    std::filesystem::path root;
+    eng::test::TempDir folder_{"vantorel-content"};
+    std::filesystem::path root{folder_.path()};
     std::vector<std::string> logLines;
 };

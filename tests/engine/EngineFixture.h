@@ -14,7 +14,7 @@ class EngineTest : public ::testing::Test {
         eng::destroyEngineSingletons();
         director = eng::Director::getInstance();
         scene = eng::Scene::create();
-        director->runScene(scene);
+        director->runScene(scene.get());
     }
     void TearDown() override {
         scene = nullptr;

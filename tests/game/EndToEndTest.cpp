@@ -423,8 +423,11 @@ TEST_F(EndToEndTest, AMatchPlayedByTouchFromTheMenuToTheSummaryIsKeptAcrossARest
 
     {
         SCOPED_TRACE("the second death: the offer is declined and the summary shows the score");
-        // The shield takes three hits; the fourth kills.
-        EXPECT_EQ(killArcher(archer), 4);
+        // The shield takes what is left of its three hits (a rival's arrow may have taken one
+        // since); the next kills.
+        const int shield = archer->getWuDiCount();
+        EXPECT_GE(shield, 1);
+        EXPECT_EQ(killArcher(archer), shield + 1);
         ASSERT_FALSE(archer->getIsAlive());
         ASSERT_NE(gift(), nullptr);
         EXPECT_EQ(gift()->getGiftType(), 7);

@@ -11,7 +11,7 @@ OffscreenStepDrawer::OffscreenStepDrawer(int width, int height) : offscreen_(wid
 }
 
 OffscreenStepDrawer::~OffscreenStepDrawer() {
-    if (Director* director = Director::getInstanceIfExists();
+    if (Director* director = Director::hasInstance() ? Director::getInstance() : nullptr;
         director && director->getRenderer() == &offscreen_.renderer())
         director->setRenderer(nullptr);
 }

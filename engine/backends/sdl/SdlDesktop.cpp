@@ -123,7 +123,7 @@ void SdlDesktop::Impl::setIcon() {
 }
 
 void SdlDesktop::Impl::shutdown() {
-    if (Director* director = Director::getInstanceIfExists()) {
+    if (Director* director = Director::hasInstance() ? Director::getInstance() : nullptr) {
         if (isDrawing() && director->getRenderer() == &drawing())
             director->setRenderer(nullptr);
         if (window && director->getView() == window.get())

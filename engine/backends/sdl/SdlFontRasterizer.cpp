@@ -19,6 +19,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/Utf8.h"
 
 extern char** environ;
 
@@ -33,8 +34,6 @@ constexpr const char* kSansPaths[] = {
 constexpr const char* kCjkPaths[] = {
     "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
 };
-// CJK radicals onwards: everything from here up is drawn with the CJK font when needed.
-constexpr std::uint32_t kFirstCjkCodePoint = 0x2E80;
 
 bool ttfReady() {
     // SDL2_ttf needs one global start; fonts are closed by their rasterizer, and the library
@@ -60,23 +59,6 @@ bool isFontFileName(const std::string& name) {
         if (lower.size() > 4 && lower.ends_with(ext))
             return true;
     return false;
-}
-
-// The first code point that needs a CJK font, if any.
-std::optional<std::uint32_t> firstCjkCodePoint(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        std::uint32_t cp = extra == 3 ? lead & 0x07u : extra == 2 ? lead & 0x0Fu : lead & 0x1Fu;
-        if (extra == 0)
-            cp = lead;
-        ++i;
-        for (int k = 0; k < extra && i < text.size(); ++k, ++i)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3Fu);
-        if (cp >= kFirstCjkCodePoint)
-            return cp;
-    }
-    return std::nullopt;
 }
 
 // fontconfig's best file for a pattern. Run without a shell, since family names come from

@@ -20,7 +20,7 @@ RefPtr<Node> addTo(Node* parent) {
 TEST_F(ActionTest, DelayThenCallBackFiresInTheFrameThatReachesTheDelay) {
     // Several frame lengths, including ones whose float sum lands a hair below the total.
     for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 0.1f, 0.05f, 1.0f / 90.0f}) {
-        auto node = addTo(scene);
+        auto node = addTo(scene.get());
         int firedAtFrame = -1;
         int frame = 0;
         node->runAction(Sequence::create(
@@ -41,8 +41,8 @@ TEST_F(ActionTest, DelayThenCallBackFiresInTheFrameThatReachesTheDelay) {
 }
 
 TEST_F(ActionTest, ScaleThenCallBackHidesOnlyWhenTheScaleHasFinished) {
-    auto root = addTo(scene);
-    auto content = addTo(root);
+    auto root = addTo(scene.get());
+    auto content = addTo(root.get());
     content->runAction(Sequence::create({EaseBackIn::create(ScaleTo::create(0.2, 0.0f)),
                                          CallBack::create([&] { root->setVisible(false); })}));
     stepFrames(11);
@@ -54,13 +54,13 @@ TEST_F(ActionTest, ScaleThenCallBackHidesOnlyWhenTheScaleHasFinished) {
 }
 
 TEST_F(ActionTest, IntervalActionsReachTheirExactEndValues) {
-    auto node = addTo(scene);
+    auto node = addTo(scene.get());
     node->setPosition(10, 20);
     node->setOpacity(200);
     node->runAction(MoveTo::create(0.3, {100, -50}));
     node->runAction(ScaleTo::create(0.25, 2.0f, 0.5f));
     node->runAction(FadeOut::create(0.1));
-    auto other = addTo(scene);
+    auto other = addTo(scene.get());
     other->setPosition(1, 1);
     other->runAction(MoveBy::create(0.2, {5, -3}));
     stepFrames(3);
@@ -83,7 +83,7 @@ TEST_F(ActionTest, BackEasingOvershootsButEndsExactly) {
     EXPECT_NEAR(EaseBackIn::curve(1.0f), 1.0f, 1e-6f);
     EXPECT_LT(EaseBackIn::curve(0.3f), 0.0f);  // pull back before the start
 
-    auto node = addTo(scene);
+    auto node = addTo(scene.get());
     node->setScale(0.0f);
     node->runAction(EaseBackOut::create(ScaleTo::create(0.2, 1.0f)));
     float peak = 0;
@@ -96,7 +96,7 @@ TEST_F(ActionTest, BackEasingOvershootsButEndsExactly) {
 }
 
 TEST_F(ActionTest, SequencePassesLeftoverTimeOnward) {
-    auto node = addTo(scene);
+    auto node = addTo(scene.get());
     node->runAction(Sequence::create({MoveBy::create(0.1, {10, 0}), MoveBy::create(0.1, {0, 10})}));
     stepFrames(1, 0.15f);
     EXPECT_FLOAT_EQ(node->getPositionX(), 10.0f);
@@ -104,7 +104,7 @@ TEST_F(ActionTest, SequencePassesLeftoverTimeOnward) {
 }
 
 TEST_F(ActionTest, RepeatForeverKeepsRunningUntilStopped) {
-    auto node = addTo(scene);
+    auto node = addTo(scene.get());
     int count = 0;
     node->runAction(RepeatForever::create(
         Sequence::create({Delay::create(0.1), CallBack::create([&] { ++count; })})));
@@ -117,8 +117,8 @@ TEST_F(ActionTest, RepeatForeverKeepsRunningUntilStopped) {
 }
 
 TEST_F(ActionTest, RemovalWithCleanupEndsActionsOfTheWholeSubtree) {
-    auto parent = addTo(scene);
-    auto child = addTo(parent);
+    auto parent = addTo(scene.get());
+    auto child = addTo(parent.get());
     int fired = 0;
     parent->runAction(Sequence::create({Delay::create(0.1), CallBack::create([&] { ++fired; })}));
     child->runAction(Sequence::create({Delay::create(0.1), CallBack::create([&] { ++fired; })}));
@@ -130,7 +130,7 @@ TEST_F(ActionTest, RemovalWithCleanupEndsActionsOfTheWholeSubtree) {
 }
 
 TEST_F(ActionTest, CallBackThatRemovesItsNodeEndsTheSequenceSafely) {
-    auto node = addTo(scene);
+    auto node = addTo(scene.get());
     node->setOpacity(255);
     int after = 0;
     Node* raw = node.get();
@@ -154,7 +154,7 @@ TEST_F(ActionTest, PausedWhileOutsideTheRunningScene) {
 }
 
 TEST_F(ActionTest, StoppingOneActionLeavesTheOthers) {
-    auto node = addTo(scene);
+    auto node = addTo(scene.get());
     auto move = node->runAction(MoveBy::create(1.0, {60, 0}));
     auto tagged = ScaleTo::create(1.0, 3.0f);
     tagged->setTag(5);

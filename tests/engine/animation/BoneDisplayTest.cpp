@@ -29,7 +29,7 @@ TEST_F(BoneDisplayTest, SwitchingHidingAndAddingDisplays) {
     // Added past the end: the slots in between are empty and show nothing.
     RefPtr<Sprite> gem = Sprite::create("img/gem.png");
     ASSERT_TRUE(gem);
-    bow->addDisplay(gem, 3);
+    bow->addDisplay(gem.get(), 3);
     EXPECT_EQ(bow->getDisplayCount(), 4);
     EXPECT_EQ(gem->getParent(), bow);
     EXPECT_EQ(draw().size(), 1u) << "slot 3 is not the one showing";
@@ -44,7 +44,7 @@ TEST_F(BoneDisplayTest, SwitchingHidingAndAddingDisplays) {
 
     // Replacing the slot that shows swaps the picture at once and lets the old one go.
     RefPtr<Sprite> flash = Sprite::createWithFrameName("flash.png");
-    bow->addDisplay(flash, 3);
+    bow->addDisplay(flash.get(), 3);
     EXPECT_EQ(draw()[0].source, kFlash);
     EXPECT_EQ(gem->getParent(), nullptr);
     EXPECT_EQ(bow->getChildrenCount(), 3u);
@@ -55,7 +55,7 @@ TEST_F(BoneDisplayTest, ForcedDisplaySurvivesAnimationPlayback) {
     RefPtr<Armature> hero = addHero();
     ASSERT_TRUE(hero);
     Bone* bow = hero->getBone("throw");
-    bow->addDisplay(Sprite::create("img/gem.png"), 3);
+    bow->addDisplay(Sprite::create("img/gem.png").get(), 3);
     bow->changeDisplay(3, true);
     EXPECT_TRUE(bow->isDisplayForced());
 

@@ -88,7 +88,7 @@ TEST_F(SdlAudioEngineTest, PlayAfterStoppingAPausedTrackIsNotLeftPaused) {
 
 // The kept data is what plays again: the file is gone by the second play.
 TEST_F(SdlAudioEngineTest, StopKeepingDataReplaysWithoutReadingTheFileAgain) {
-    test::ScratchDir scratch;
+    test::TempDir scratch;
     const std::string copy = scratch / "theme.mp3";
     std::filesystem::copy_file(tone, copy);
 
@@ -160,7 +160,7 @@ TEST_F(SdlAudioEngineTest, VolumesAreClamped) {
 // Each call with a file that can't be played writes one line naming it, with SDL's reason,
 // and changes nothing: the track already playing goes on.
 TEST_F(SdlAudioEngineTest, UnplayableFilesGiveOneErrorLineAndChangeNothing) {
-    test::ScratchDir scratch;
+    test::TempDir scratch;
     std::filesystem::create_directory(scratch / "folder.mp3");
     const std::string bad[] = {
         scratch / "missing.mp3",
@@ -262,7 +262,7 @@ TEST(SdlAudioDeviceTest, FallsBackToDummyWhenTheDefaultDriverFails) {
 // The disk driver writes the mix to a file: the decoded tone must show up there. Run after a
 // fallback, it also shows the fallback doesn't stick to later opens.
 TEST(SdlAudioDeviceTest, DecodedMp3ReachesTheOutput) {
-    test::ScratchDir scratch;
+    test::TempDir scratch;
     const std::string out = scratch / "mix.raw";
     {
         test::EnvOverride bogus("SDL_AUDIODRIVER", "no-such-driver");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -8,6 +9,16 @@
 
 namespace eng {
 namespace {
+
+// A new object's count starts at zero, so a raw pointer kept from a factory's handle would
+// point at a freed object: a handle never turns into a raw pointer by itself, and taking one
+// is spelled out. `Node* n = Node::create();` must not compile.
+static_assert(!std::is_convertible_v<RefPtr<Node>, Node*>);
+static_assert(!std::is_convertible_v<Node*, RefPtr<Node>>);
+static_assert(std::is_constructible_v<RefPtr<Node>, Node*>);
+// Handles convert up the class tree, never down.
+static_assert(std::is_convertible_v<RefPtr<Node>, RefPtr<Ref>>);
+static_assert(!std::is_convertible_v<RefPtr<Ref>, RefPtr<Node>>);
 
 // Long runs tell a leak by the count of live engine objects; it must follow every object
 // made and freed, nested trees included.

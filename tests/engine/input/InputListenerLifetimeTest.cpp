@@ -22,13 +22,13 @@ using InputListenerLifetimeTest = EngineTest;
 
 TEST_F(InputListenerLifetimeTest, InvisibleNodeStillReceivesTouches) {
     EventLog log;
-    auto hidden = addChild(scene);
+    auto hidden = addChild(scene.get());
     hidden->setVisible(false);
-    auto parentHidden = addChild(scene);
+    auto parentHidden = addChild(scene.get());
     parentHidden->setVisible(false);
-    auto child = addChild(parentHidden);
-    log.touchListenerOn(hidden, "hidden");
-    log.touchListenerOn(child, "child");
+    auto child = addChild(parentHidden.get());
+    log.touchListenerOn(hidden.get(), "hidden");
+    log.touchListenerOn(child.get(), "child");
 
     input_test::tap({10, 10});
     EXPECT_EQ(log.take(),
@@ -38,8 +38,8 @@ TEST_F(InputListenerLifetimeTest, InvisibleNodeStillReceivesTouches) {
 TEST_F(InputListenerLifetimeTest, ListenerOfNodeOutsideTheRunningSceneIsSkippedButKept) {
     EventLog log;
     auto loose = Node::create();  // never added to the scene
-    auto listener = log.touchListenerOn(loose, "loose");
-    log.touchListenerOn(scene, "scene", false);
+    auto listener = log.touchListenerOn(loose.get(), "loose");
+    log.touchListenerOn(scene.get(), "scene", false);
 
     input_test::tap({10, 10});
     EXPECT_EQ(log.take(), (Log{"scene began 0"}));
@@ -52,8 +52,8 @@ TEST_F(InputListenerLifetimeTest, ListenerOfNodeOutsideTheRunningSceneIsSkippedB
 
 TEST_F(InputListenerLifetimeTest, NodeRemovedWithoutCleanupIsSkippedUntilItReturns) {
     EventLog log;
-    auto node = addChild(scene);
-    auto listener = log.touchListenerOn(node, "node");
+    auto node = addChild(scene.get());
+    auto listener = log.touchListenerOn(node.get(), "node");
     node->removeFromParent(false);
 
     input_test::tap({10, 10});
@@ -67,11 +67,11 @@ TEST_F(InputListenerLifetimeTest, NodeRemovedWithoutCleanupIsSkippedUntilItRetur
 
 TEST_F(InputListenerLifetimeTest, NodeRemovedWithCleanupDropsItsAndItsDescendantsListeners) {
     EventLog log;
-    auto panel = addChild(scene);
-    auto button = addChild(panel);
-    auto panelListener = log.touchListenerOn(panel, "panel");
-    auto buttonListener = log.touchListenerOn(button, "button");
-    auto keys = log.keyListenerOn(button, "button keys");
+    auto panel = addChild(scene.get());
+    auto button = addChild(panel.get());
+    auto panelListener = log.touchListenerOn(panel.get(), "panel");
+    auto buttonListener = log.touchListenerOn(button.get(), "button");
+    auto keys = log.keyListenerOn(button.get(), "button keys");
 
     panel->removeFromParent(true);
     EXPECT_FALSE(panelListener->isRegistered());
@@ -90,8 +90,8 @@ TEST_F(InputListenerLifetimeTest, DestroyedNodeUnregistersItsListeners) {
     EventLog log;
     RefPtr<TouchListener> listener;
     {
-        auto node = addChild(scene);
-        listener = log.touchListenerOn(node, "node");
+        auto node = addChild(scene.get());
+        listener = log.touchListenerOn(node.get(), "node");
         node->removeFromParent(false);
     }  // the last reference goes here
     EXPECT_FALSE(listener->isRegistered());
@@ -101,9 +101,9 @@ TEST_F(InputListenerLifetimeTest, DestroyedNodeUnregistersItsListeners) {
 
 TEST_F(InputListenerLifetimeTest, ClaimOfANodeRemovedMidTouchEndsSilently) {
     EventLog log;
-    auto node = addChild(scene);
-    log.touchListenerOn(node, "node");
-    log.touchListenerOn(scene, "scene");
+    auto node = addChild(scene.get());
+    log.touchListenerOn(node.get(), "node");
+    log.touchListenerOn(scene.get(), "scene");
 
     dispatcher().touchBegan(0, {10, 10});
     node->removeFromParent(true);
@@ -114,8 +114,8 @@ TEST_F(InputListenerLifetimeTest, ClaimOfANodeRemovedMidTouchEndsSilently) {
 
 TEST_F(InputListenerLifetimeTest, ClaimantTakenOutOfTheSceneMidTouchIsSkippedWhileOut) {
     EventLog log;
-    auto node = addChild(scene);
-    log.touchListenerOn(node, "node");
+    auto node = addChild(scene.get());
+    log.touchListenerOn(node.get(), "node");
 
     dispatcher().touchBegan(0, {10, 10});
     node->removeFromParent(false);
@@ -127,9 +127,9 @@ TEST_F(InputListenerLifetimeTest, ClaimantTakenOutOfTheSceneMidTouchIsSkippedWhi
 
 TEST_F(InputListenerLifetimeTest, DisabledListenerIsPassedOverAndRemainsRegistered) {
     EventLog log;
-    auto node = addChild(scene);
-    auto listener = log.touchListenerOn(node, "node", true, true);
-    log.touchListenerOn(scene, "scene");
+    auto node = addChild(scene.get());
+    auto listener = log.touchListenerOn(node.get(), "node", true, true);
+    log.touchListenerOn(scene.get(), "scene");
     listener->setEnabled(false);
 
     input_test::tap({10, 10});
@@ -142,33 +142,33 @@ TEST_F(InputListenerLifetimeTest, DisabledListenerIsPassedOverAndRemainsRegister
 
 TEST_F(InputListenerLifetimeTest, ListenerIsRegisteredOnceAndMayBeAddedAgainAfterRemoval) {
     EventLog log;
-    auto a = addChild(scene);
-    auto b = addChild(scene);
-    auto listener = log.touchListenerOn(a, "listener");
-    dispatcher().addListener(listener, b);  // already registered: nothing changes
+    auto a = addChild(scene.get());
+    auto b = addChild(scene.get());
+    auto listener = log.touchListenerOn(a.get(), "listener");
+    dispatcher().addListener(listener, b.get());  // already registered: nothing changes
     EXPECT_EQ(listener->getNode(), a.get());
 
     input_test::tap({10, 10});
     EXPECT_EQ(log.take(), (Log{"listener began 0", "listener ended 0"}));
 
-    dispatcher().removeListener(listener);
+    dispatcher().removeListener(listener.get());
     EXPECT_FALSE(listener->isRegistered());
     input_test::tap({10, 10});
     EXPECT_TRUE(log.take().empty());
 
-    dispatcher().addListener(listener, b);
+    dispatcher().addListener(listener, b.get());
     EXPECT_EQ(listener->getNode(), b.get());
     input_test::tap({10, 10});
     EXPECT_EQ(log.take(), (Log{"listener began 0", "listener ended 0"}));
 }
 
 TEST_F(InputListenerLifetimeTest, DirectorTeardownUnregistersListenersHeldElsewhere) {
-    auto inScene = addChild(scene);
+    auto inScene = addChild(scene.get());
     auto loose = Node::create();
     auto sceneListener = TouchListener::create();
     auto looseListener = KeyListener::create();
-    dispatcher().addListener(sceneListener, inScene);
-    dispatcher().addListener(looseListener, loose);
+    dispatcher().addListener(sceneListener, inScene.get());
+    dispatcher().addListener(looseListener, loose.get());
     scene = nullptr;
     Director::destroyInstance();
     EXPECT_FALSE(sceneListener->isRegistered());
@@ -179,9 +179,9 @@ TEST_F(InputListenerLifetimeTest, DirectorTeardownUnregistersListenersHeldElsewh
 
 TEST_F(InputListenerLifetimeTest, HandlerRemovingItsOwnListenerDuringBeganLeavesTheOthersAsked) {
     EventLog log;
-    auto bottom = addChild(scene, 0);
-    auto top = addChild(scene, 2);
-    log.touchListenerOn(bottom, "bottom");
+    auto bottom = addChild(scene.get(), 0);
+    auto top = addChild(scene.get(), 2);
+    log.touchListenerOn(bottom.get(), "bottom");
     int selfCalls = 0;
     {
         auto self = TouchListener::create();
@@ -193,7 +193,7 @@ TEST_F(InputListenerLifetimeTest, HandlerRemovingItsOwnListenerDuringBeganLeaves
             return true;  // a claim after removal holds nothing
         };
         self->onEnded = [&selfCalls](const Touch&) { ++selfCalls; };
-        dispatcher().addListener(self, top);
+        dispatcher().addListener(self, top.get());
     }
 
     input_test::tap({10, 10});
@@ -205,17 +205,17 @@ TEST_F(InputListenerLifetimeTest, HandlerRemovingItsOwnListenerDuringBeganLeaves
 
 TEST_F(InputListenerLifetimeTest, HandlerRemovingALowerListenerDuringBeganKeepsItFromBeingAsked) {
     EventLog log;
-    auto bottom = addChild(scene, 0);
-    auto middle = addChild(scene, 1);
-    auto top = addChild(scene, 2);
-    log.touchListenerOn(bottom, "bottom", false);
-    auto middleListener = log.touchListenerOn(middle, "middle");
+    auto bottom = addChild(scene.get(), 0);
+    auto middle = addChild(scene.get(), 1);
+    auto top = addChild(scene.get(), 2);
+    log.touchListenerOn(bottom.get(), "bottom", false);
+    auto middleListener = log.touchListenerOn(middle.get(), "middle");
     auto remover = TouchListener::create();
     remover->onBegan = [&](const Touch&) {
-        dispatcher().removeListener(middleListener);
+        dispatcher().removeListener(middleListener.get());
         return false;
     };
-    dispatcher().addListener(remover, top);
+    dispatcher().addListener(remover, top.get());
 
     input_test::tap({10, 10});
     EXPECT_EQ(log.take(), (Log{"bottom began 0"}));
@@ -223,11 +223,11 @@ TEST_F(InputListenerLifetimeTest, HandlerRemovingALowerListenerDuringBeganKeepsI
 
 TEST_F(InputListenerLifetimeTest, HandlerRemovingItsNodeDuringBeganIsSafe) {
     EventLog log;
-    auto bottom = addChild(scene, 0);
-    log.touchListenerOn(bottom, "bottom");
+    auto bottom = addChild(scene.get(), 0);
+    log.touchListenerOn(bottom.get(), "bottom");
     Node* dialog;
     {
-        auto node = addChild(scene, 1);
+        auto node = addChild(scene.get(), 1);
         dialog = node.get();
         auto closer = TouchListener::create();
         closer->onBegan = [dialog](const Touch&) {
@@ -235,7 +235,7 @@ TEST_F(InputListenerLifetimeTest, HandlerRemovingItsNodeDuringBeganIsSafe) {
             EXPECT_EQ(dialog->getParent(), nullptr);  // still alive until the handler returns
             return false;
         };
-        dispatcher().addListener(closer, node);
+        dispatcher().addListener(closer, node.get());
     }
 
     input_test::tap({10, 10});
@@ -245,15 +245,15 @@ TEST_F(InputListenerLifetimeTest, HandlerRemovingItsNodeDuringBeganIsSafe) {
 
 TEST_F(InputListenerLifetimeTest, HandlerRemovingAnotherClaimantsNodeDuringMovedStopsItsEvents) {
     EventLog log;
-    auto bottom = addChild(scene, 0);
-    auto middle = addChild(scene, 1);
-    auto top = addChild(scene, 2);
-    log.touchListenerOn(bottom, "bottom");
-    log.touchListenerOn(middle, "middle");
+    auto bottom = addChild(scene.get(), 0);
+    auto middle = addChild(scene.get(), 1);
+    auto top = addChild(scene.get(), 2);
+    log.touchListenerOn(bottom.get(), "bottom");
+    log.touchListenerOn(middle.get(), "middle");
     auto remover = TouchListener::create();
     remover->onBegan = [](const Touch&) { return true; };
     remover->onMoved = [&](const Touch&) { middle->removeFromParent(true); };
-    dispatcher().addListener(remover, top);
+    dispatcher().addListener(remover, top.get());
 
     input_test::drag({10, 10}, {30, 30}, 2);
     EXPECT_EQ(log.take(), (Log{"middle began 0", "bottom began 0", "bottom moved 0",
@@ -262,16 +262,16 @@ TEST_F(InputListenerLifetimeTest, HandlerRemovingAnotherClaimantsNodeDuringMoved
 
 TEST_F(InputListenerLifetimeTest, HandlerRemovingItsOwnListenerDuringEndedIsCalledOnce) {
     EventLog log;
-    auto node = addChild(scene, 1);
-    log.touchListenerOn(scene, "scene");
+    auto node = addChild(scene.get(), 1);
+    log.touchListenerOn(scene.get(), "scene");
     auto self = TouchListener::create();
     int ended = 0;
     self->onBegan = [](const Touch&) { return true; };
     self->onEnded = [&](const Touch&) {
         ++ended;
-        dispatcher().removeListener(self);
+        dispatcher().removeListener(self.get());
     };
-    dispatcher().addListener(self, node);
+    dispatcher().addListener(self, node.get());
 
     input_test::tap({10, 10});
     EXPECT_EQ(ended, 1);
@@ -281,14 +281,14 @@ TEST_F(InputListenerLifetimeTest, HandlerRemovingItsOwnListenerDuringEndedIsCall
 
 TEST_F(InputListenerLifetimeTest, ListenerAddedDuringADispatchWaitsForTheNextTouch) {
     EventLog log;
-    auto top = addChild(scene, 1);
+    auto top = addChild(scene.get(), 1);
     auto adder = TouchListener::create();
     adder->onBegan = [&](const Touch& t) {
         if (t.getId() == 0)
-            log.touchListenerOn(scene, "added");
+            log.touchListenerOn(scene.get(), "added");
         return false;
     };
-    dispatcher().addListener(adder, top);
+    dispatcher().addListener(adder, top.get());
 
     input_test::tap({10, 10}, 0);
     EXPECT_TRUE(log.take().empty());
@@ -298,35 +298,35 @@ TEST_F(InputListenerLifetimeTest, ListenerAddedDuringADispatchWaitsForTheNextTou
 
 TEST_F(InputListenerLifetimeTest, ListenerRemovedAndReAddedDuringADispatchIsNotCalledTwice) {
     EventLog log;
-    auto bottom = addChild(scene, 0);
-    auto top = addChild(scene, 1);
-    auto bottomListener = log.touchListenerOn(bottom, "bottom");
+    auto bottom = addChild(scene.get(), 0);
+    auto top = addChild(scene.get(), 1);
+    auto bottomListener = log.touchListenerOn(bottom.get(), "bottom");
     auto shuffler = TouchListener::create();
     shuffler->onBegan = [&](const Touch&) {
-        dispatcher().removeListener(bottomListener);
-        dispatcher().addListener(bottomListener, bottom);
+        dispatcher().removeListener(bottomListener.get());
+        dispatcher().addListener(bottomListener, bottom.get());
         return false;
     };
-    dispatcher().addListener(shuffler, top);
+    dispatcher().addListener(shuffler, top.get());
 
     dispatcher().touchBegan(0, {10, 10});
     EXPECT_TRUE(log.take().empty());  // a new registration: not in this touch's snapshot
-    dispatcher().removeListener(shuffler);
+    dispatcher().removeListener(shuffler.get());
     input_test::tap({10, 10}, 1);
     EXPECT_EQ(log.take(), (Log{"bottom began 1", "bottom ended 1"}));
 }
 
 TEST_F(InputListenerLifetimeTest, HandlerCancellingAllTouchesDuringMovedDeliversEachEventOnce) {
     EventLog log;
-    auto bottom = addChild(scene, 0);
-    auto top = addChild(scene, 1);
-    log.touchListenerOn(bottom, "bottom");
+    auto bottom = addChild(scene.get(), 0);
+    auto top = addChild(scene.get(), 1);
+    log.touchListenerOn(bottom.get(), "bottom");
     auto pauser = log.touchListener("top");
     pauser->onMoved = [&](const Touch&) {
         log.entries.push_back("top moved 0");
         dispatcher().cancelAllTouches();
     };
-    dispatcher().addListener(pauser, top);
+    dispatcher().addListener(pauser, top.get());
 
     dispatcher().touchBegan(0, {10, 10});
     dispatcher().touchMoved(0, {20, 20});
@@ -346,7 +346,7 @@ TEST_F(InputListenerLifetimeTest, HandlerBeginningATouchWithTheSameIdWhileEnding
             dispatcher().touchBegan(t.getId(), t.getLocation());
         }
     };
-    dispatcher().addListener(listener, scene);
+    dispatcher().addListener(listener, scene.get());
 
     input_test::tap({10, 10}, 2);
     EXPECT_EQ(dispatcher().getTouchCount(), 1u);
@@ -357,17 +357,17 @@ TEST_F(InputListenerLifetimeTest, HandlerBeginningATouchWithTheSameIdWhileEnding
 
 TEST_F(InputListenerLifetimeTest, KeyHandlerRemovingItsNodeDuringDispatchIsSafe) {
     EventLog log;
-    log.keyListenerOn(scene, "scene");
+    log.keyListenerOn(scene.get(), "scene");
     Node* dialog;
     {
-        auto node = addChild(scene);
+        auto node = addChild(scene.get());
         dialog = node.get();
         auto keys = KeyListener::create();
         keys->onReleased = [dialog](KeyCode) {
             dialog->removeFromParent(true);
             EXPECT_FALSE(dialog->isRunning());
         };
-        dispatcher().addListener(keys, node);
+        dispatcher().addListener(keys, node.get());
     }
     dispatcher().keyReleased(KeyCode::Back);
     dispatcher().keyReleased(KeyCode::Back);
@@ -378,9 +378,9 @@ TEST_F(InputListenerLifetimeTest, KeyHandlerRemovingItsNodeDuringDispatchIsSafe)
 
 TEST_F(InputListenerLifetimeTest, SteadyStreamOfMovesAllocatesNothing) {
     // Two claimants that each hold both fingers, under a listener that declines them.
-    auto stick = addChild(scene, 0);
-    auto layer = addChild(scene, 1);
-    auto button = addChild(scene, 2);
+    auto stick = addChild(scene.get(), 0);
+    auto layer = addChild(scene.get(), 1);
+    auto button = addChild(scene.get(), 2);
     int moves = 0;
     auto claimAll = [&](Node* node) {
         auto listener = TouchListener::create();
@@ -388,11 +388,11 @@ TEST_F(InputListenerLifetimeTest, SteadyStreamOfMovesAllocatesNothing) {
         listener->onMoved = [&moves](const Touch&) { ++moves; };
         dispatcher().addListener(listener, node);
     };
-    claimAll(stick);
-    claimAll(layer);
+    claimAll(stick.get());
+    claimAll(layer.get());
     auto decliner = TouchListener::create();
     decliner->onBegan = [](const Touch&) { return false; };
-    dispatcher().addListener(decliner, button);
+    dispatcher().addListener(decliner, button.get());
 
     dispatcher().touchBegan(0, {100, 100});
     dispatcher().touchBegan(1, {120, 100});

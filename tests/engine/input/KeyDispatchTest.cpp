@@ -20,9 +20,9 @@ TEST_F(KeyDispatchTest, BackReleaseReachesEveryKeyListenerTopMostFirst) {
     auto dialog = Node::create();
     scene->addChild(screen, 0);
     scene->addChild(dialog, 1);
-    log.keyListenerOn(screen, "screen");
-    log.keyListenerOn(dialog, "dialog");
-    log.keyListenerOn(scene, "scene");
+    log.keyListenerOn(screen.get(), "screen");
+    log.keyListenerOn(dialog.get(), "dialog");
+    log.keyListenerOn(scene.get(), "scene");
 
     dispatcher().keyReleased(KeyCode::Back);
     EXPECT_EQ(log.take(), (Log{"dialog released", "screen released", "scene released"}));
@@ -33,7 +33,7 @@ TEST_F(KeyDispatchTest, HandlersReceiveTheKeyForPressAndRelease) {
     std::vector<std::pair<bool, KeyCode>> seen;
     listener->onPressed = [&](KeyCode code) { seen.emplace_back(true, code); };
     listener->onReleased = [&](KeyCode code) { seen.emplace_back(false, code); };
-    dispatcher().addListener(listener, scene);
+    dispatcher().addListener(listener, scene.get());
 
     dispatcher().keyPressed(KeyCode::Back);
     dispatcher().keyPressed(KeyCode::W);
@@ -54,7 +54,7 @@ TEST_F(KeyDispatchTest, ReleaseOnlyListenerIgnoresPresses) {
     auto listener = KeyListener::create();
     int released = 0;
     listener->onReleased = [&](KeyCode) { ++released; };
-    dispatcher().addListener(listener, scene);
+    dispatcher().addListener(listener, scene.get());
 
     dispatcher().keyPressed(KeyCode::Back);
     EXPECT_EQ(released, 0);
@@ -68,9 +68,9 @@ TEST_F(KeyDispatchTest, DisabledListenersAndListenersOfNodesNotRunningAreSkipped
     auto hidden = Node::create();
     hidden->setVisible(false);
     scene->addChild(hidden);
-    log.keyListenerOn(loose, "loose");
-    log.keyListenerOn(hidden, "hidden");
-    auto disabled = log.keyListenerOn(scene, "disabled");
+    log.keyListenerOn(loose.get(), "loose");
+    log.keyListenerOn(hidden.get(), "hidden");
+    auto disabled = log.keyListenerOn(scene.get(), "disabled");
     disabled->setEnabled(false);
 
     dispatcher().keyReleased(KeyCode::Back);
@@ -79,8 +79,8 @@ TEST_F(KeyDispatchTest, DisabledListenersAndListenersOfNodesNotRunningAreSkipped
 
 TEST_F(KeyDispatchTest, TouchesAndKeysAreSeparateStreams) {
     EventLog log;
-    log.keyListenerOn(scene, "keys");
-    log.touchListenerOn(scene, "touches");
+    log.keyListenerOn(scene.get(), "keys");
+    log.touchListenerOn(scene.get(), "touches");
 
     input_test::tap({10, 10});
     input_test::pressAndRelease(KeyCode::Enter);

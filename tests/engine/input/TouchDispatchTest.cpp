@@ -21,10 +21,10 @@ using TouchDispatchTest = EngineTest;
 
 TEST_F(TouchDispatchTest, NodeDrawnOnTopIsAskedFirst) {
     EventLog log;
-    auto below = addChild(scene);
-    auto above = addChild(scene);  // same z-order, added later: drawn later, so on top
-    log.touchListenerOn(below, "below", false);
-    log.touchListenerOn(above, "above", false);
+    auto below = addChild(scene.get());
+    auto above = addChild(scene.get());  // same z-order, added later: drawn later, so on top
+    log.touchListenerOn(below.get(), "below", false);
+    log.touchListenerOn(above.get(), "above", false);
 
     dispatcher().touchBegan(0, {10, 10});
     EXPECT_EQ(log.take(), (Log{"above began 0", "below began 0"}));
@@ -32,10 +32,10 @@ TEST_F(TouchDispatchTest, NodeDrawnOnTopIsAskedFirst) {
 
 TEST_F(TouchDispatchTest, HigherZOrderIsAskedFirstWhateverTheOrderOfRegistration) {
     EventLog log;
-    auto high = addChild(scene, 5);
-    auto low = addChild(scene, 1);
-    log.touchListenerOn(high, "high", false);
-    log.touchListenerOn(low, "low", false);
+    auto high = addChild(scene.get(), 5);
+    auto low = addChild(scene.get(), 1);
+    log.touchListenerOn(high.get(), "high", false);
+    log.touchListenerOn(low.get(), "low", false);
 
     dispatcher().touchBegan(0, {10, 10});
     EXPECT_EQ(log.take(), (Log{"high began 0", "low began 0"}));
@@ -43,17 +43,17 @@ TEST_F(TouchDispatchTest, HigherZOrderIsAskedFirstWhateverTheOrderOfRegistration
 
 TEST_F(TouchDispatchTest, ChildAboveItsParentFirstAndNegativeZChildAfterIt) {
     EventLog log;
-    auto parent = addChild(scene, 0);
-    auto onTop = addChild(parent, 2);
-    auto underneath = addChild(parent, -1);
-    auto grandchild = addChild(underneath, 3);  // above its own parent, still under `parent`
-    auto sibling = addChild(scene, 1);          // drawn after the whole `parent` subtree
-    log.touchListenerOn(underneath, "underneath", false);
-    log.touchListenerOn(parent, "parent", false);
-    log.touchListenerOn(grandchild, "grandchild", false);
-    log.touchListenerOn(onTop, "onTop", false);
-    log.touchListenerOn(sibling, "sibling", false);
-    log.touchListenerOn(scene, "scene", false);
+    auto parent = addChild(scene.get(), 0);
+    auto onTop = addChild(parent.get(), 2);
+    auto underneath = addChild(parent.get(), -1);
+    auto grandchild = addChild(underneath.get(), 3);  // above its own parent, still under `parent`
+    auto sibling = addChild(scene.get(), 1);          // drawn after the whole `parent` subtree
+    log.touchListenerOn(underneath.get(), "underneath", false);
+    log.touchListenerOn(parent.get(), "parent", false);
+    log.touchListenerOn(grandchild.get(), "grandchild", false);
+    log.touchListenerOn(onTop.get(), "onTop", false);
+    log.touchListenerOn(sibling.get(), "sibling", false);
+    log.touchListenerOn(scene.get(), "scene", false);
 
     dispatcher().touchBegan(0, {10, 10});
     EXPECT_EQ(log.take(), (Log{"sibling began 0", "onTop began 0", "parent began 0",
@@ -62,9 +62,9 @@ TEST_F(TouchDispatchTest, ChildAboveItsParentFirstAndNegativeZChildAfterIt) {
 
 TEST_F(TouchDispatchTest, OfTwoListenersOnOneNodeTheLaterAddedIsAskedFirst) {
     EventLog log;
-    auto node = addChild(scene);
-    log.touchListenerOn(node, "first", false);
-    log.touchListenerOn(node, "second", false);
+    auto node = addChild(scene.get());
+    log.touchListenerOn(node.get(), "first", false);
+    log.touchListenerOn(node.get(), "second", false);
 
     dispatcher().touchBegan(0, {10, 10});
     EXPECT_EQ(log.take(), (Log{"second began 0", "first began 0"}));
@@ -72,10 +72,10 @@ TEST_F(TouchDispatchTest, OfTwoListenersOnOneNodeTheLaterAddedIsAskedFirst) {
 
 TEST_F(TouchDispatchTest, ZOrderChangedBetweenTouchesTakesEffectAtTheNextTouch) {
     EventLog log;
-    auto a = addChild(scene, 0);
-    auto b = addChild(scene, 1);
-    log.touchListenerOn(a, "a", false);
-    log.touchListenerOn(b, "b", false);
+    auto a = addChild(scene.get(), 0);
+    auto b = addChild(scene.get(), 1);
+    log.touchListenerOn(a.get(), "a", false);
+    log.touchListenerOn(b.get(), "b", false);
     input_test::tap({10, 10});
     EXPECT_EQ(log.take(), (Log{"b began 0", "a began 0"}));
 
@@ -88,10 +88,10 @@ TEST_F(TouchDispatchTest, ZOrderChangedBetweenTouchesTakesEffectAtTheNextTouch) 
 
 TEST_F(TouchDispatchTest, SwallowingClaimHidesTheTouchFromLowerListeners) {
     EventLog log;
-    auto lower = addChild(scene, 0);
-    auto upper = addChild(scene, 1);
-    log.touchListenerOn(lower, "lower");
-    log.touchListenerOn(upper, "upper", true, true);
+    auto lower = addChild(scene.get(), 0);
+    auto upper = addChild(scene.get(), 1);
+    log.touchListenerOn(lower.get(), "lower");
+    log.touchListenerOn(upper.get(), "upper", true, true);
 
     input_test::drag({10, 10}, {20, 20}, 1);
     EXPECT_EQ(log.take(), (Log{"upper began 0", "upper moved 0", "upper ended 0"}));
@@ -99,10 +99,10 @@ TEST_F(TouchDispatchTest, SwallowingClaimHidesTheTouchFromLowerListeners) {
 
 TEST_F(TouchDispatchTest, NonSwallowingClaimLetsLowerListenersClaimToo) {
     EventLog log;
-    auto lower = addChild(scene, 0);
-    auto upper = addChild(scene, 1);
-    log.touchListenerOn(lower, "lower");
-    log.touchListenerOn(upper, "upper", true, false);
+    auto lower = addChild(scene.get(), 0);
+    auto upper = addChild(scene.get(), 1);
+    log.touchListenerOn(lower.get(), "lower");
+    log.touchListenerOn(upper.get(), "upper", true, false);
 
     input_test::drag({10, 10}, {20, 20}, 1);
     EXPECT_EQ(log.take(), (Log{"upper began 0", "lower began 0", "upper moved 0", "lower moved 0",
@@ -111,12 +111,12 @@ TEST_F(TouchDispatchTest, NonSwallowingClaimLetsLowerListenersClaimToo) {
 
 TEST_F(TouchDispatchTest, DeclinedTouchGoesOnDownAndOnlyClaimantsGetTheRest) {
     EventLog log;
-    auto bottom = addChild(scene, 0);
-    auto middle = addChild(scene, 1);
-    auto top = addChild(scene, 2);
-    log.touchListenerOn(bottom, "bottom", true, true);
-    log.touchListenerOn(middle, "middle", true, true);
-    log.touchListenerOn(top, "top", false, true);  // swallows only what it claims
+    auto bottom = addChild(scene.get(), 0);
+    auto middle = addChild(scene.get(), 1);
+    auto top = addChild(scene.get(), 2);
+    log.touchListenerOn(bottom.get(), "bottom", true, true);
+    log.touchListenerOn(middle.get(), "middle", true, true);
+    log.touchListenerOn(top.get(), "top", false, true);  // swallows only what it claims
 
     input_test::drag({10, 10}, {20, 20}, 1);
     EXPECT_EQ(log.take(),
@@ -125,14 +125,14 @@ TEST_F(TouchDispatchTest, DeclinedTouchGoesOnDownAndOnlyClaimantsGetTheRest) {
 
 TEST_F(TouchDispatchTest, ListenerWithoutBeganHandlerNeverClaims) {
     EventLog log;
-    auto lower = addChild(scene, 0);
-    auto upper = addChild(scene, 1);
-    log.touchListenerOn(lower, "lower");
+    auto lower = addChild(scene.get(), 0);
+    auto upper = addChild(scene.get(), 1);
+    log.touchListenerOn(lower.get(), "lower");
     auto silent = TouchListener::create();
     silent->setSwallowTouches(true);
     int silentCalls = 0;
     silent->onEnded = [&](const Touch&) { ++silentCalls; };
-    dispatcher().addListener(silent, upper);
+    dispatcher().addListener(silent, upper.get());
 
     input_test::tap({10, 10});
     EXPECT_EQ(log.take(), (Log{"lower began 0", "lower ended 0"}));
@@ -144,7 +144,7 @@ TEST_F(TouchDispatchTest, ListenerWithoutBeganHandlerNeverClaims) {
 TEST_F(TouchDispatchTest, TwoFingersAreDeliveredToTheirOwnClaimants) {
     // Two halves of the screen, each claiming the touches that start on it.
     auto makeHalf = [&](bool left, std::vector<std::pair<int, Vec2>>& seen) {
-        auto node = addChild(scene);
+        auto node = addChild(scene.get());
         auto listener = TouchListener::create();
         listener->setSwallowTouches(true);
         listener->onBegan = [left](const Touch& t) { return (t.getLocation().x < 480) == left; };
@@ -154,7 +154,7 @@ TEST_F(TouchDispatchTest, TwoFingersAreDeliveredToTheirOwnClaimants) {
         listener->onEnded = [&seen](const Touch& t) {
             seen.emplace_back(-t.getId(), t.getLocation());
         };
-        dispatcher().addListener(listener, node);
+        dispatcher().addListener(listener, node.get());
         return node;
     };
     std::vector<std::pair<int, Vec2>> leftSeen, rightSeen;
@@ -180,7 +180,7 @@ TEST_F(TouchDispatchTest, TwoFingersAreDeliveredToTheirOwnClaimants) {
 
 TEST_F(TouchDispatchTest, OneListenerMayHoldTwoTouchesAtOnce) {
     // A stick that claims every touch starting within its radius, as the joystick does.
-    auto stick = addChild(scene);
+    auto stick = addChild(scene.get());
     auto listener = TouchListener::create();
     const Vec2 centre{140, 100};
     std::vector<int> held;
@@ -197,7 +197,7 @@ TEST_F(TouchDispatchTest, OneListenerMayHoldTwoTouchesAtOnce) {
     listener->onEnded = [&](const Touch& t) {
         events.push_back("ended " + std::to_string(t.getId()));
     };
-    dispatcher().addListener(listener, stick);
+    dispatcher().addListener(listener, stick.get());
 
     dispatcher().touchBegan(4, {150, 100});
     dispatcher().touchBegan(7, {100, 120});
@@ -214,7 +214,7 @@ TEST_F(TouchDispatchTest, OneListenerMayHoldTwoTouchesAtOnce) {
 }
 
 TEST_F(TouchDispatchTest, TouchCarriesItsStartAndPreviousLocation) {
-    auto node = addChild(scene);
+    auto node = addChild(scene.get());
     auto listener = TouchListener::create();
     std::vector<Touch> seen;
     listener->onBegan = [&](const Touch& t) {
@@ -223,7 +223,7 @@ TEST_F(TouchDispatchTest, TouchCarriesItsStartAndPreviousLocation) {
     };
     listener->onMoved = [&](const Touch& t) { seen.push_back(t); };
     listener->onEnded = [&](const Touch& t) { seen.push_back(t); };
-    dispatcher().addListener(listener, node);
+    dispatcher().addListener(listener, node.get());
 
     dispatcher().touchBegan(3, {10, 20});
     dispatcher().touchMoved(3, {15, 28});
@@ -246,10 +246,10 @@ TEST_F(TouchDispatchTest, TouchCarriesItsStartAndPreviousLocation) {
 
 TEST_F(TouchDispatchTest, CancelledTouchGoesToItsClaimantsOnly) {
     EventLog log;
-    auto lower = addChild(scene, 0);
-    auto upper = addChild(scene, 1);
-    log.touchListenerOn(lower, "lower", false);
-    log.touchListenerOn(upper, "upper");
+    auto lower = addChild(scene.get(), 0);
+    auto upper = addChild(scene.get(), 1);
+    log.touchListenerOn(lower.get(), "lower", false);
+    log.touchListenerOn(upper.get(), "upper");
 
     dispatcher().touchBegan(0, {10, 10});
     dispatcher().touchCancelled(0, {12, 12});
@@ -259,7 +259,7 @@ TEST_F(TouchDispatchTest, CancelledTouchGoesToItsClaimantsOnly) {
 
 TEST_F(TouchDispatchTest, EventsForAnIdThatIsNotDownAreIgnored) {
     EventLog log;
-    log.touchListenerOn(scene, "scene");
+    log.touchListenerOn(scene.get(), "scene");
 
     dispatcher().touchMoved(5, {1, 1});
     dispatcher().touchEnded(5, {1, 1});
@@ -272,7 +272,7 @@ TEST_F(TouchDispatchTest, EventsForAnIdThatIsNotDownAreIgnored) {
 
 TEST_F(TouchDispatchTest, BeganForAnIdAlreadyDownCancelsTheOldTouchFirst) {
     EventLog log;
-    log.touchListenerOn(scene, "scene");
+    log.touchListenerOn(scene.get(), "scene");
 
     dispatcher().touchBegan(1, {10, 10});
     dispatcher().touchBegan(1, {50, 50});
@@ -284,7 +284,7 @@ TEST_F(TouchDispatchTest, BeganForAnIdAlreadyDownCancelsTheOldTouchFirst) {
 
 TEST_F(TouchDispatchTest, CancelAllTouchesCancelsEveryFingerDown) {
     EventLog log;
-    log.touchListenerOn(scene, "scene");
+    log.touchListenerOn(scene.get(), "scene");
 
     dispatcher().touchBegan(1, {10, 10});
     dispatcher().touchBegan(2, {20, 20});
@@ -306,7 +306,7 @@ TEST_F(TouchDispatchTest, CancelAllTouchesCancelsEveryFingerDown) {
 
 TEST_F(TouchDispatchTest, UnclaimedTouchIsStillDownUntilItEnds) {
     EventLog log;
-    log.touchListenerOn(scene, "scene", false);
+    log.touchListenerOn(scene.get(), "scene", false);
     dispatcher().touchBegan(0, {10, 10});
     EXPECT_EQ(dispatcher().getTouchCount(), 1u);
     dispatcher().touchEnded(0, {10, 10});
@@ -315,7 +315,7 @@ TEST_F(TouchDispatchTest, UnclaimedTouchIsStillDownUntilItEnds) {
 }
 
 TEST_F(TouchDispatchTest, TapNodeTouchesTheCentreOfTheNode) {
-    auto button = addChild(scene);
+    auto button = addChild(scene.get());
     button->setPosition(200, 100);
     button->setAnchorPoint({0.5f, 0.5f});
     button->setContentSize({40, 20});
@@ -325,7 +325,7 @@ TEST_F(TouchDispatchTest, TapNodeTouchesTheCentreOfTheNode) {
         touched = t.getLocation();
         return true;
     };
-    dispatcher().addListener(listener, button);
+    dispatcher().addListener(listener, button.get());
 
     input_test::tapNode(*button);
     EXPECT_EQ(touched, (Vec2{200, 100}));
@@ -349,8 +349,8 @@ TEST_F(TouchDispatchTest, TheObserverHearsOnlyWhatComesFromOutside) {
         Log seen;
     } recorder;
     EventLog log;
-    auto node = addChild(scene);
-    auto listener = log.touchListenerOn(node, "pad");
+    auto node = addChild(scene.get());
+    auto listener = log.touchListenerOn(node.get(), "pad");
     // A handler that starts a second touch of its own, as a widget forwarding a press might.
     listener->onBegan = [](const Touch& t) {
         if (t.getId() == 0)

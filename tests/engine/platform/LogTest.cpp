@@ -8,40 +8,12 @@
 #include <string>
 
 #include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/support/StderrCapture.h"
 
 namespace eng {
 namespace {
 
-// Collects what the process writes to stderr while it is alive.
-class StderrCapture {
-  public:
-    StderrCapture() : path_(dir_ / "stderr.txt") {
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, STDERR_FILENO);
-        ::close(fd);
-    }
-    ~StderrCapture() { restore(); }
-
-    std::string finish() {
-        restore();
-        return test::readFile(path_).value_or("<nothing>");
-    }
-
-  private:
-    void restore() {
-        if (saved_ < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        saved_ = -1;
-    }
-    test::TempDir dir_;
-    std::string path_;
-    int saved_ = -1;
-};
+using test::StderrCapture;
 
 TEST(LogTest, WritesOneFormattedLinePerMessageToStderr) {
     struct Case {
@@ -58,7 +30,7 @@ TEST(LogTest, WritesOneFormattedLinePerMessageToStderr) {
     for (const Case& c : cases) {
         StderrCapture capture;
         logMessage(c.priority, "main", "wave %d of %s", 3, "boss");
-        EXPECT_EQ(capture.finish(), c.expected);
+        EXPECT_EQ(capture.text(), c.expected);
     }
 }
 
@@ -67,7 +39,7 @@ TEST(LogTest, LongTextIsNotCutAndATrailingNewlineIsNotDoubled) {
     StderrCapture capture;
     logMessage(LogPriority::Info, "net", "%s|", longText.c_str());
     logMessage(LogPriority::Info, "net", "done\n");
-    EXPECT_EQ(capture.finish(), "I/net: " + longText + "|\nI/net: done\n");
+    EXPECT_EQ(capture.text(), "I/net: " + longText + "|\nI/net: done\n");
 }
 
 TEST(LogTest, SinkReceivesLinesInsteadOfStderrUntilCleared) {
@@ -81,7 +53,7 @@ TEST(LogTest, SinkReceivesLinesInsteadOfStderrUntilCleared) {
         EXPECT_EQ(sink.lines[0].text, "missing bgm.mp3");
     }  // the capture clears the sink with nullptr
     logMessage(LogPriority::Error, "audio", "back on stderr");
-    EXPECT_EQ(capture.finish(), "E/audio: back on stderr\n");
+    EXPECT_EQ(capture.text(), "E/audio: back on stderr\n");
 }
 
 }  // namespace

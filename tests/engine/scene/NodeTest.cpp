@@ -144,10 +144,10 @@ TEST(NodeChildren, RemovalsAndArrivalsInAnyMixKeepDrawingOrder) {
         parent->addChild(alive.back(), i % 3);
     }
     for (int i : {11, 0, 4, 5, 7, 8})
-        parent->removeChild(alive[static_cast<std::size_t>(i)]);
+        parent->removeChild(alive[static_cast<std::size_t>(i)].get());
     alive[3]->setLocalZOrder(-1);  // first now
     parent->addChild(named("late"), 1);
-    parent->removeChild(alive[11]);  // already gone: nothing happens
+    parent->removeChild(alive[11].get());  // already gone: nothing happens
     EXPECT_EQ(parent->getChildrenCount(), 7u);
     EXPECT_EQ(childNames(*parent),
               (std::vector<std::string>{"n3", "n6", "n9", "n1", "n10", "late", "n2"}))

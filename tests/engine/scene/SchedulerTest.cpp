@@ -20,8 +20,8 @@ RefPtr<Node> addTo(Node* parent) {
 
 TEST_F(SchedulerTest, ActionsRunBeforeCallbacksAndCallbacksInSchedulingOrder) {
     std::vector<std::string> log;
-    auto a = addTo(scene);
-    auto b = addTo(scene);
+    auto a = addTo(scene.get());
+    auto b = addTo(scene.get());
     b->schedule([&](float) { log.push_back("b"); }, "tick");
     a->schedule([&](float) { log.push_back("a"); }, "tick");
     a->runAction(CallBack::create([&] { log.push_back("action"); }));
@@ -42,9 +42,9 @@ TEST_F(SchedulerTest, CallbacksReceiveTheElapsedTimeAndOnlyWhileRunning) {
 
 TEST_F(SchedulerTest, UnschedulingDuringAFrameStopsLaterCallbacksAtOnce) {
     std::vector<std::string> log;
-    auto a = addTo(scene);
-    auto b = addTo(scene);
-    auto c = addTo(scene);
+    auto a = addTo(scene.get());
+    auto b = addTo(scene.get());
+    auto c = addTo(scene.get());
     a->schedule(
         [&](float) {
             log.push_back("a");
@@ -60,10 +60,10 @@ TEST_F(SchedulerTest, UnschedulingDuringAFrameStopsLaterCallbacksAtOnce) {
 
 TEST_F(SchedulerTest, RemovingNodesDuringAFrameIsSafeAndStopsTheirCallbacks) {
     std::vector<std::string> log;
-    auto a = addTo(scene);
-    auto b = addTo(scene);
-    auto c = addTo(scene);
-    auto grandchild = addTo(c);
+    auto a = addTo(scene.get());
+    auto b = addTo(scene.get());
+    auto c = addTo(scene.get());
+    auto grandchild = addTo(c.get());
     Node* rawB = b.get();
     b = nullptr;  // only the scene holds b now
     // a removes b (destroying it) and the whole subtree of c; then a removes itself.
@@ -89,8 +89,8 @@ TEST_F(SchedulerTest, RemovingNodesDuringAFrameIsSafeAndStopsTheirCallbacks) {
 
 TEST_F(SchedulerTest, CallbackScheduledDuringAFrameStartsNextFrame) {
     std::vector<std::string> log;
-    auto a = addTo(scene);
-    auto b = addTo(scene);
+    auto a = addTo(scene.get());
+    auto b = addTo(scene.get());
     a->schedule(
         [&](float) {
             log.push_back("a");
@@ -104,8 +104,8 @@ TEST_F(SchedulerTest, CallbackScheduledDuringAFrameStartsNextFrame) {
 
 TEST_F(SchedulerTest, ReschedulingAKeyReplacesItsCallbackInPlace) {
     std::vector<std::string> log;
-    auto a = addTo(scene);
-    auto b = addTo(scene);
+    auto a = addTo(scene.get());
+    auto b = addTo(scene.get());
     a->schedule([&](float) { log.push_back("a1"); }, "tick");
     b->schedule([&](float) { log.push_back("b"); }, "tick");
     // Replacing the running callback from inside itself must not destroy it mid-call.
@@ -121,7 +121,7 @@ TEST_F(SchedulerTest, ReschedulingAKeyReplacesItsCallbackInPlace) {
 
 TEST_F(SchedulerTest, RemovalWithoutCleanupKeepsCallbacksForLater) {
     int calls = 0;
-    auto node = addTo(scene);
+    auto node = addTo(scene.get());
     node->scheduleUpdate();
     node->schedule([&](float) { ++calls; }, "tick");
     node->removeFromParent(false);
@@ -133,7 +133,7 @@ TEST_F(SchedulerTest, RemovalWithoutCleanupKeepsCallbacksForLater) {
 
 TEST_F(SchedulerTest, StoppedFrameLoopStepsNothing) {
     int calls = 0;
-    auto node = addTo(scene);
+    auto node = addTo(scene.get());
     node->schedule([&](float) { ++calls; }, "tick");
     director->stopFrameLoop();
     stepFrames(3);
@@ -147,7 +147,7 @@ TEST_F(SchedulerTest, RemovalsBetweenFramesKeepTheOrderOfTheRest) {
     std::vector<int> log;
     std::vector<RefPtr<Node>> nodes;
     for (int i = 0; i < 12; ++i) {
-        nodes.push_back(addTo(scene));
+        nodes.push_back(addTo(scene.get()));
         nodes.back()->schedule([&log, i](float) { log.push_back(i); }, "tick");
     }
     for (int i = 0; i < 12; i += 3) {
@@ -155,7 +155,7 @@ TEST_F(SchedulerTest, RemovalsBetweenFramesKeepTheOrderOfTheRest) {
         nodes[static_cast<std::size_t>(i) + 1]->unschedule("tick");
     }
     nodes[2]->schedule([&log](float) { log.push_back(102); }, "tick");  // replaced in place
-    auto late = addTo(scene);
+    auto late = addTo(scene.get());
     late->schedule([&log](float) { log.push_back(99); }, "tick");
     stepFrames(1);
     EXPECT_EQ(log, (std::vector<int>{102, 5, 8, 11, 99}));

@@ -100,7 +100,7 @@ TEST_F(SdlFontRasterizerTest, TextureIsRebuiltOnlyWhenTheTextChanges) {
     scene->render(renderer);
     scene->render(renderer);
     EXPECT_EQ(counting->renders, 1);
-    RefPtr<Texture> young = label->getTexture();
+    RefPtr<Texture> young(label->getTexture());
     ASSERT_TRUE(young);
     label->setText("Young");
     scene->render(renderer);

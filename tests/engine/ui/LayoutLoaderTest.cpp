@@ -80,13 +80,13 @@ TEST_F(LayoutLoaderTest, BuildsTheNamedTreeWithItsProperties) {
     EXPECT_EQ(root->getContentSize(), director->getDesignSize());
     EXPECT_EQ(reportsAbout("ShopLayer.csb"), std::vector<std::string>{});
 
-    auto* panel = findAs<Panel>(root, "panel_main");
+    auto* panel = findAs<Panel>(root.get(), "panel_main");
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->getBackgroundColor(), (Color4B{0, 0, 0, 128}));
     EXPECT_TRUE(panel->isClippingEnabled());
     EXPECT_FALSE(panel->isTouchEnabled());
 
-    auto* bg = findAs<Sprite>(root, "bg");
+    auto* bg = findAs<Sprite>(root.get(), "bg");
     ASSERT_TRUE(bg);
     EXPECT_EQ(bg->getContentSize(), Size(100, 120));
     EXPECT_EQ(bg->getLocalZOrder(), -1);
@@ -95,7 +95,7 @@ TEST_F(LayoutLoaderTest, BuildsTheNamedTreeWithItsProperties) {
     EXPECT_EQ(bg->getRotation(), 90.0f);
     EXPECT_EQ(bg->getColor(), (Color3B{10, 20, 30}));
 
-    auto* close = findAs<Button>(root, "btn_close");
+    auto* close = findAs<Button>(root.get(), "btn_close");
     ASSERT_TRUE(close);
     EXPECT_EQ(close->getPosition(), Vec2(900, 500));
     EXPECT_EQ(close->getTag(), 7);
@@ -104,8 +104,8 @@ TEST_F(LayoutLoaderTest, BuildsTheNamedTreeWithItsProperties) {
     EXPECT_EQ(close->getPressedPicture().getName(), "img/down.png");
     EXPECT_TRUE(close->isTouchEnabled());
 
-    auto* scroll = findAs<ScrollView>(root, "scrollView_shop");
-    auto* card = findAs<ImageView>(root, "img_card");
+    auto* scroll = findAs<ScrollView>(root.get(), "scrollView_shop");
+    auto* card = findAs<ImageView>(root.get(), "img_card");
     ASSERT_TRUE(scroll && card);
     EXPECT_EQ(scroll->getContentSize(), Size(400, 200));
     EXPECT_EQ(scroll->getInnerContainerSize(), Size(1200, 200));
@@ -115,14 +115,14 @@ TEST_F(LayoutLoaderTest, BuildsTheNamedTreeWithItsProperties) {
     EXPECT_TRUE(card->isSizeToTexture());
     EXPECT_EQ(card->getContentSize(), Size(100, 120));
 
-    auto* bar = findAs<ProgressBar>(root, "loadingBar_exp");
+    auto* bar = findAs<ProgressBar>(root.get(), "loadingBar_exp");
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->getPercent(), 40.0f);
     EXPECT_EQ(bar->getAnchorPoint(), Vec2(0, 0.5f));
     EXPECT_EQ(bar->getScaleX(), 2.0f);
     EXPECT_EQ(bar->getScaleY(), 1.0f);
 
-    auto* name = findAs<TextLabel>(root, "text_name");
+    auto* name = findAs<TextLabel>(root.get(), "text_name");
     ASSERT_TRUE(name);
     EXPECT_EQ(name->getText(), "Robin");
     EXPECT_EQ(name->getFontSize(), 18.0f);
@@ -130,16 +130,16 @@ TEST_F(LayoutLoaderTest, BuildsTheNamedTreeWithItsProperties) {
     EXPECT_EQ(name->getHorizontalAlignment(), TextHAlign::Left);
     EXPECT_EQ(name->getDimensions(), Size(200, 0));
 
-    auto* score = findAs<DigitLabel>(root, "atlasLabel_score");
+    auto* score = findAs<DigitLabel>(root.get(), "atlasLabel_score");
     ASSERT_TRUE(score);
     EXPECT_EQ(score->getText(), "120");
     EXPECT_EQ(score->getFirstChar(), '/');
     EXPECT_EQ(score->getGlyphCount(), 11);
 
     // Children keep the file's order: the first "dup" in depth-first order is the nested one.
-    ASSERT_TRUE(findByName(root, "dup"));
-    EXPECT_EQ(findByName(root, "dup")->getTag(), 1);
-    EXPECT_EQ(findByName(root, "ShopLayer"), root.get());
+    ASSERT_TRUE(findByName(root.get(), "dup"));
+    EXPECT_EQ(findByName(root.get(), "dup")->getTag(), 1);
+    EXPECT_EQ(findByName(root.get(), "ShopLayer"), root.get());
 }
 
 TEST_F(LayoutLoaderTest, LoadedWidgetsTakeTouches) {
@@ -149,7 +149,7 @@ TEST_F(LayoutLoaderTest, LoadedWidgetsTakeTouches) {
     scene->addChild(root);
     std::vector<std::string> clicks;
     for (const char* name : {"btn_close", "img_card"})
-        findAs<Widget>(root, name)->setClickHandler([&](Widget* sender) {
+        findAs<Widget>(root.get(), name)->setClickHandler([&](Widget* sender) {
             clicks.push_back(sender->getName());
         });
     input_test::tap({900, 500});
@@ -172,8 +172,8 @@ TEST_F(LayoutLoaderTest, FramesComeFromLoadedAtlases) {
         { "kind": "image", "name": "img_shoot", "texture": "shoot.png", "frames": true } ] })");
     RefPtr<Node> root = loadLayout("Hud.csb");
     ASSERT_TRUE(root);
-    auto* button = findAs<Button>(root, "btn_shoot");
-    auto* image = findAs<ImageView>(root, "img_shoot");
+    auto* button = findAs<Button>(root.get(), "btn_shoot");
+    auto* image = findAs<ImageView>(root.get(), "img_shoot");
     ASSERT_TRUE(button && image);
     EXPECT_EQ(button->getNormalPicture().getSourceRect(), Rect(4, 0, 12, 4));
     EXPECT_EQ(image->getPicture().getSourceRect(), Rect(4, 0, 12, 4));
@@ -208,9 +208,9 @@ TEST_F(LayoutLoaderTest, TheDocumentedExampleLoadsCleanly) {
     RefPtr<Node> root = loadLayout("Demo.csb");
     ASSERT_TRUE(root);
     EXPECT_EQ(reportsAbout("Demo.csb"), std::vector<std::string>{});
-    EXPECT_TRUE(findAs<Button>(root, "btn_pause_continue"));
-    EXPECT_TRUE(findAs<Button>(root, "btn_shoot"));
-    EXPECT_TRUE(findAs<ImageView>(root, "img_card"));
+    EXPECT_TRUE(findAs<Button>(root.get(), "btn_pause_continue"));
+    EXPECT_TRUE(findAs<Button>(root.get(), "btn_shoot"));
+    EXPECT_TRUE(findAs<ImageView>(root.get(), "img_card"));
 }
 
 TEST_F(LayoutLoaderTest, UnreadableFilesAreReportedAndYieldNothing) {
@@ -332,7 +332,7 @@ TEST_F(LayoutLoaderTest, BadNodesAreReportedOnceAndTheRestIsBuilt) {
         std::vector<std::string> reports = reportsAbout(file);
         ASSERT_EQ(reports.size(), 1u) << c.what;
         EXPECT_NE(reports[0].find(c.expected), std::string::npos) << c.what << ": " << reports[0];
-        c.check(root);
+        c.check(root.get());
     }
 }
 

@@ -124,7 +124,8 @@ TEST_F(PictureWidgetsTest, WidgetsDrawWithTheirOpacityTintAndVisibility) {
     RefPtr<Button> button = Button::create("img/a.png");
     RefPtr<ImageView> image = ImageView::create("img/a.png");
     RefPtr<ProgressBar> bar = ProgressBar::create("img/a.png");
-    for (Node* node : std::initializer_list<Node*>{panel, button, image, bar}) {
+    for (Node* node :
+         std::initializer_list<Node*>{panel.get(), button.get(), image.get(), bar.get()}) {
         node->setColor({255, 0, 0});
         parent->addChild(node);
     }
@@ -137,7 +138,8 @@ TEST_F(PictureWidgetsTest, WidgetsDrawWithTheirOpacityTintAndVisibility) {
         EXPECT_EQ(calls[i].color, (Color4B{255, 0, 0, 128})) << i;
     }
 
-    for (Node* node : std::initializer_list<Node*>{panel, button, image, bar})
+    for (Node* node :
+         std::initializer_list<Node*>{panel.get(), button.get(), image.get(), bar.get()})
         node->setVisible(false);
     EXPECT_TRUE(draw().empty());
 }

@@ -96,10 +96,10 @@ TEST_F(WidgetTouchTest, AFireOnReleaseButtonShootsOnlyWhenLiftedOnIt) {
 
 TEST_F(WidgetTouchTest, HiddenDetachedOrDisabledWidgetsLetTouchesThrough) {
     input_test::EventLog below;
-    below.touchListenerOn(scene, "below", true, true);
+    below.touchListenerOn(scene.get(), "below", true, true);
     RefPtr<Node> holder = Node::create();
     scene->addChild(holder);
-    RefPtr<Button> button = addButton("btn", {100, 100}, holder);
+    RefPtr<Button> button = addButton("btn", {100, 100}, holder.get());
     RefPtr<ImageView> card = ImageView::create("btn/up.png");
     card->setPosition(100, 100);
     scene->addChild(card);
@@ -164,7 +164,7 @@ TEST_F(WidgetTouchTest, HitTestFollowsTheWorldTransform) {
     scene->addChild(holder);
     // The 40 x 20 button at (100, 100) of a parent scaled 2 at (200, 0) covers x 360..440,
     // y 180..220 on the canvas.
-    addButton("btn", {100, 100}, holder);
+    addButton("btn", {100, 100}, holder.get());
     input_test::tap({100, 100});
     EXPECT_EQ(log.take(), Entries{});
     input_test::tap({439, 219});
@@ -173,7 +173,7 @@ TEST_F(WidgetTouchTest, HitTestFollowsTheWorldTransform) {
 
 TEST_F(WidgetTouchTest, AWidgetFollowsOneFingerAtATime) {
     input_test::EventLog below;
-    below.touchListenerOn(scene, "below", true, true);
+    below.touchListenerOn(scene.get(), "below", true, true);
     addButton("btn", {100, 100});
     dispatcher().touchBegan(0, {100, 100});
     dispatcher().touchBegan(1, {105, 100});
@@ -186,8 +186,8 @@ TEST_F(WidgetTouchTest, AWidgetFollowsOneFingerAtATime) {
 
 TEST_F(WidgetTouchTest, PressedPictureShowsWhileTheFingerIsDownInside) {
     RefPtr<Button> button = addButton("btn", {100, 100});
-    Texture* up = TextureCache::getInstance().getTexture("btn/up.png");
-    Texture* down = TextureCache::getInstance().getTexture("btn/down.png");
+    Texture* up = TextureCache::getInstance().getTexture("btn/up.png").get();
+    Texture* down = TextureCache::getInstance().getTexture("btn/down.png").get();
 
     EXPECT_EQ(drawnTexture(), up);
     dispatcher().touchBegan(0, {100, 100});
@@ -224,7 +224,7 @@ TEST_F(WidgetTouchTest, LoadNormalTextureReplacesThePictureAndTheSize) {
 TEST_F(WidgetTouchTest, HandlersMayRemoveTheirOwnWidget) {
     RefPtr<Node> dialog = Node::create();
     scene->addChild(dialog);
-    Button* close = addButton("close", {100, 100}, dialog).get();
+    Button* close = addButton("close", {100, 100}, dialog.get()).get();
     int clicks = 0;
     close->setClickHandler([&](Widget* sender) {
         ++clicks;

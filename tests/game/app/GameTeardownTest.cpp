@@ -12,18 +12,21 @@
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/TextureCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "platform/AdsUtils.h"
 #include "platform/SoundManager.h"
 #include "tests/game/app/AppTestSupport.h"
 
 namespace vantorel::test {
 namespace {
 
-// Every singleton slot of the game and the engine, and whether it holds an instance. A new
-// singleton belongs here and in destroyGameSingletons(), nowhere else.
+// What a launch leaves behind, and whether it is there. The singletons need not be listed for
+// the teardown to free them (it frees whatever the registry holds, and the test checks the
+// registry is empty too); they are listed so that a failure names the one that survived.
 struct Slot {
     const char* name;
     bool (*occupied)();
@@ -32,11 +35,12 @@ const Slot kSlots[] = {
     {"started application", [] { return getStartedApplication() != nullptr; }},
     {"engine's application", [] { return eng::Application::getInstance() != nullptr; }},
     {"root scene", [] { return MainScene::getRootScene() != nullptr; }},
-    {"Director", [] { return eng::Director::getInstanceIfExists() != nullptr; }},
+    {"Director", &eng::Director::hasInstance},
     {"SceneManager", &SceneManager::hasInstance},
     {"SpriteManager", &SpriteManager::hasInstance},
     {"SoundManager", &SoundManager::hasInstance},
     {"DataManager", &DataManager::hasInstance},
+    {"AdsUtils", &AdsUtils::hasInstance},
     {"SettingsStore", &eng::SettingsStore::hasInstance},
     {"AnimationRegistry", &eng::AnimationRegistry::hasInstance},
     {"SpriteFrameCache", &eng::SpriteFrameCache::hasInstance},
@@ -60,6 +64,7 @@ TEST_F(GameTeardownTest, EverySlotIsEmptyAfterALaunchAndTheTeardown) {
     SpriteManager::getInstance();
     SoundManager::getInstance();
     DataManager::getInstance();
+    AdsUtils::getInstance();
     eng::SettingsStore::getInstance();
     eng::AnimationRegistry::getInstance();
     eng::SpriteFrameCache::getInstance();
@@ -71,6 +76,7 @@ TEST_F(GameTeardownTest, EverySlotIsEmptyAfterALaunchAndTheTeardown) {
 
     for (const Slot& slot : kSlots)
         EXPECT_FALSE(slot.occupied()) << slot.name << " outlived the teardown";
+    EXPECT_EQ(eng::liveSingletonCount(), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/ProgressBar.h"
+#include "tables/ArrowTypeTable.h"
 #include "tests/game/battle/ArcherFixture.h"
 
 namespace vantorel {
@@ -44,7 +45,7 @@ TEST_F(ArcherSpriteTest, CreationBuildsTheArcherFromTheTables) {
     EXPECT_EQ(archer->getNameIndex(), 3);
     EXPECT_EQ(archer->getMaxHp(), hearts);
     EXPECT_EQ(archer->getHp(), static_cast<float>(hearts));
-    EXPECT_EQ(archer->getSpeedRate(), 3.5f);
+    EXPECT_EQ(archer->getSpeedRate(), tuning::kComputerSpeed);
     EXPECT_EQ(archer->getBulletType(), 0);
     EXPECT_EQ(archer->getArcherStatus(), ArcherSprite::kStanding);
     EXPECT_EQ(archer->getArcherLv(), 1);
@@ -183,18 +184,26 @@ TEST_F(ArcherSpriteTest, ADeadArcherDoesNotStep) {
 // --- Status and animations ------------------------------------------------------------------
 
 TEST_F(ArcherSpriteTest, EachStatusPlaysTheAnimationOfTheWeaponSet) {
-    struct Row {
-        int bulletType;
+    struct Animations {
         int standing, running, dead, shootRunning, shootStanding;
     };
-    const std::vector<Row> rows = {
-        {0, 0, 1, 2, 5, 6},   {1, 7, 8, 2, 11, 18}, {2, 7, 8, 2, 11, 18}, {3, 12, 13, 2, 16, 17},
-        {4, 7, 8, 2, 11, 18}, {5, 7, 8, 2, 11, 18}, {6, 7, 8, 2, 11, 18},
+    auto animationsOf = [](WeaponSet set) -> Animations {
+        switch (set) {
+            case WeaponSet::A:
+                return {0, 1, 2, 5, 6};
+            case WeaponSet::B:
+                return {7, 8, 2, 11, 18};
+            case WeaponSet::C:
+                return {12, 13, 2, 16, 17};
+        }
+        ADD_FAILURE() << "a weapon set without animations";
+        return {};
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.bulletType);
+    for (const ArrowTypeRow& type : kArrowTypes) {
+        const Animations row = animationsOf(type.weaponSet);
+        SCOPED_TRACE(type.id);
         eng::RefPtr<ArcherSprite> archer = addArcher();
-        archer->setBulletType(row.bulletType);
+        archer->setBulletType(type.id);
         // A new weapon switches the animation set at once.
         EXPECT_EQ(animation(*archer), row.standing);
         const std::vector<std::pair<int, int>> statuses = {
@@ -281,7 +290,8 @@ TEST_F(ArcherSpriteTest, ThePlayersArcherMovesAndTheFieldScrollsUnderIt) {
     EXPECT_FALSE(archer->getIsMove());
 
     archer->move(degrees(30));
-    const eng::Vec2 step{5.25f * std::cos(degrees(30)), 5.25f * std::sin(degrees(30))};
+    const eng::Vec2 step{tuning::kPlayerSpeed * std::cos(degrees(30)),
+                         tuning::kPlayerSpeed * std::sin(degrees(30))};
     EXPECT_EQ(archer->getVelocity(), step);
     EXPECT_EQ(archer->getPosition(), start + step);
     EXPECT_EQ(map->getPosition(), mapStart - step);
@@ -318,7 +328,8 @@ TEST_F(ArcherSpriteTest, ABlockedAxisStopsAndAComputerArcherTurnsAround) {
         archer->setIsCQ(row.walksThrough);
         archer->setRandomCount(42);
         const float direction = degrees(row.directionDegrees);
-        const eng::Vec2 full{3.5f * std::cos(direction), 3.5f * std::sin(direction)};
+        const eng::Vec2 full{tuning::kComputerSpeed * std::cos(direction),
+                             tuning::kComputerSpeed * std::sin(direction)};
         const eng::Vec2 expected{row.movesX ? full.x : 0.0f, row.movesY ? full.y : 0.0f};
 
         // The bounce draws one number from the game's random source.
@@ -363,7 +374,8 @@ TEST_F(ArcherSpriteTest, AnUnblockedComputerArcherKeepsItsHeadingAndTheFieldStay
     const eng::Vec2 mapStart = map->getPosition();
     archer->move(degrees(200));
     EXPECT_EQ(archer->getPosition(),
-              start + eng::Vec2(3.5f * std::cos(degrees(200)), 3.5f * std::sin(degrees(200))));
+              start + eng::Vec2(tuning::kComputerSpeed * std::cos(degrees(200)),
+                                tuning::kComputerSpeed * std::sin(degrees(200))));
     EXPECT_EQ(map->getPosition(), mapStart);
     EXPECT_EQ(archer->getTargetDirection(), 6.2831855f);
 }
@@ -374,7 +386,7 @@ TEST_F(ArcherSpriteTest, ThePlayersFieldDoesNotScrollAlongABlockedAxis) {
     archer->setIsCQ(true);
     const eng::Vec2 mapStart = map->getPosition();
     archer->move(degrees(45));
-    const float along = 5.25f * std::cos(degrees(45));
+    const float along = tuning::kPlayerSpeed * std::cos(degrees(45));
     EXPECT_EQ(archer->getPosition(), eng::Vec2(1400 + along, 2776));
     EXPECT_EQ(map->getPosition(), mapStart - eng::Vec2(along, 0));
 
@@ -390,7 +402,8 @@ TEST_F(ArcherSpriteTest, ThePlayersFieldDoesNotScrollAlongABlockedAxis) {
 TEST_F(ArcherSpriteTest, MovingNeedsAMapALifeAndLeaveToMove) {
     eng::RefPtr<ArcherSprite> archer = addArcher({700, 700});
     archer->move(0.0f);
-    EXPECT_EQ(archer->getVelocity(), eng::Vec2(3.5f, 0.0f)) << "the step is still worked out";
+    EXPECT_EQ(archer->getVelocity(), eng::Vec2(tuning::kComputerSpeed, 0.0f))
+        << "the step is still worked out";
     EXPECT_EQ(archer->getPosition(), eng::Vec2(700, 700));
     EXPECT_EQ(archer->getArcherStatus(), ArcherSprite::kStanding);
 

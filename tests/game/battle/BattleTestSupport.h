@@ -100,7 +100,7 @@ class BattleTest : public EngineTest {
         eng::FileUtils::getInstance().setSearchPaths(contentSearchPaths());
         director = eng::Director::getInstance();
         scene = eng::Scene::create();
-        director->runScene(scene);
+        director->runScene(scene.get());
     }
 
     // As the battle screen opens a match: empty registry, free names, then the map.
@@ -117,7 +117,7 @@ class BattleTest : public EngineTest {
         if (map)
             map->removeFromParent();
         map = nullptr;
-        if (SpriteManager::spriteManager)
+        if (SpriteManager::hasInstance())
             registry->clearAllData();
     }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tables/ArrowTypeTable.h"
 #include "tests/game/battle/ArcherFixture.h"
 
 namespace vantorel {
@@ -30,8 +31,8 @@ class BulletSpriteTest : public test::ArcherTest {
 };
 
 TEST_F(BulletSpriteTest, EveryTypeTakesItsNumbersFromTheTable) {
-    const float radii[] = {0, 20, 30, 0, 0, 40, 0};
-    for (int type = 0; type <= 6; ++type) {
+    for (const ArrowTypeRow& row : kArrowTypes) {
+        const int type = row.id;
         SCOPED_TRACE(type);
         const BulletData data = DataManager::getInstance().getBulletDataByBulletType(type);
         eng::RefPtr<BulletSprite> arrow = BulletSprite::createBulletSprite(degrees(30), type, 5);
@@ -40,8 +41,9 @@ TEST_F(BulletSpriteTest, EveryTypeTakesItsNumbersFromTheTable) {
         EXPECT_FALSE(arrow->getIsDead());
         EXPECT_EQ(arrow->getAttNum(), static_cast<float>(data.att));
         EXPECT_EQ(arrow->getRange(), data.attdis);
-        EXPECT_EQ(arrow->getRadius(), radii[type]);
-        EXPECT_EQ(arrow->getLifetimeLeft(), static_cast<float>(data.attdis / 650.0));
+        EXPECT_EQ(arrow->getRadius(), row.radius);
+        EXPECT_EQ(arrow->getLifetimeLeft(),
+                  static_cast<float>(data.attdis / tuning::kStrikeRangePerSecond));
         EXPECT_EQ(arrow->getTravelled(), 0.0f);
         EXPECT_EQ(arrow->getDirection(), degrees(30));
         // The engine turns clockwise, so the arrow points along its direction.
@@ -53,7 +55,7 @@ TEST_F(BulletSpriteTest, EveryTypeTakesItsNumbersFromTheTable) {
         EXPECT_EQ(effect->getArmatureName(), "effect");
         EXPECT_EQ(effect->getCurrentAnimationIndex(), data.actiontype);
         // Strikes play their effect once; flying arrows loop theirs.
-        EXPECT_EQ(effect->isLooping(), type != 3 && type != 4);
+        EXPECT_EQ(effect->isLooping(), row.motion == ArrowMotion::Flies);
     }
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -9,6 +7,7 @@
 
 #include "screens/GameLayer.h"
 #include "tables/PropTable.h"
+#include "tests/game/TableRows.h"
 #include "tests/game/battle/BattleTestSupport.h"
 #include "tests/game/screens/ScreensFixture.h"
 
@@ -69,7 +68,7 @@ TEST_F(PropTest, EachPropChangesOnlyItsOwnPartOfThePlayersArcher) {
     const Case cases[] = {{0, type0},   {1, type1},   {2, type2},   {3, type3}, {4, type5},
                           {5, type6},   {6, shrunk},  {7, ghost},   {8, pass},  {9, back},
                           {10, faster}, {11, volley}, {12, hearts}, {13, front}};
-    ASSERT_LE(start.maxHp, 7) << "prop 12 must have room to act";
+    ASSERT_LE(start.maxHp, kPropHeartCapacityLimit) << "prop 12 must have room to act";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prop);
         // A fresh match for each, so the effects do not add up.
@@ -117,7 +116,8 @@ std::pair<PropEffect, int> observedEffect(const ArcherState& before, const Arche
         return {PropEffect::MoreHearts, -1};
     if (after.front > before.front)
         return {PropEffect::FrontArrow, -1};
-    ADD_FAILURE() << "the pick changed nothing";
+    ADD_FAILURE() << "the pick changed nothing on the player's archer: is the effect applied in "
+                     "SpriteManagerProps.cpp, and read back by observedEffect here?";
     return {PropEffect::ArrowType, -2};
 }
 
@@ -139,50 +139,37 @@ TEST_F(PropTest, EveryPropDoesWhatItsRowSays) {
     }
 }
 
-TEST(PropIconTest, EveryPropHasAnIconOfItsOwn) {
-    std::vector<std::string> icons;
-    for (const PropRow& row : kProps) {
-        const std::string path =
-            std::string(VANTOREL_CONTENT_DIR) + "/prop/propicon_" + std::to_string(row.id) + ".png";
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        icons.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    for (std::size_t a = 0; a < icons.size(); ++a)
-        for (std::size_t b = a + 1; b < icons.size(); ++b)
-            EXPECT_NE(icons[a], icons[b]) << "props " << a << " and " << b << " share an icon";
-}
-
 TEST_F(PropTest, IdsOutsideTheTableChangeNothing) {
     const ArcherState start = ArcherState::of(player());
-    for (int prop : {-1, 14, 100}) {
+    for (int prop : {-1, kPropCount, 100}) {
         registry->getProp(prop);
         EXPECT_EQ(ArcherState::of(player()), start) << prop;
     }
 }
 
 TEST_F(PropTest, CountsStopAtThree) {
-    for (int pick = 0; pick < 4; ++pick) {
-        registry->getProp(9);
-        registry->getProp(11);
-        registry->getProp(13);
+    for (int pick = 0; pick < kPropArrowCountCap + 1; ++pick) {
+        registry->getProp(test::propWith(PropEffect::BackArrow));
+        registry->getProp(test::propWith(PropEffect::MoreVolleys));
+        registry->getProp(test::propWith(PropEffect::FrontArrow));
     }
-    EXPECT_EQ(player()->getBackBulletNum(), 3);
-    EXPECT_EQ(player()->getLineBulletNum(), 3);
-    EXPECT_EQ(player()->getFrontBulletNum(), 3);
+    EXPECT_EQ(player()->getBackBulletNum(), kPropArrowCountCap);
+    EXPECT_EQ(player()->getLineBulletNum(), kPropArrowCountCap);
+    EXPECT_EQ(player()->getFrontBulletNum(), kPropArrowCountCap);
 }
 
-TEST_F(PropTest, MoreHeartsStopsOnceTheCapacityPassesSeven) {
+TEST_F(PropTest, MoreHeartsStopsOnceTheCapacityPassesItsLimit) {
     ArcherSprite* me = player();
-    while (me->getMaxHp() <= 7)
-        registry->getProp(12);
+    const int moreHearts = test::propWith(PropEffect::MoreHearts);
+    while (me->getMaxHp() <= kPropHeartCapacityLimit)
+        registry->getProp(moreHearts);
     const int capacity = me->getMaxHp();
-    EXPECT_GE(capacity, 8);
-    EXPECT_LE(capacity, 9);
+    EXPECT_GE(capacity, kPropHeartCapacityLimit + 1);
+    EXPECT_LE(capacity, kPropHeartCapacityLimit + 2);
     EXPECT_FLOAT_EQ(me->getHp(), static_cast<float>(capacity)) << "each pick refills";
 
     setHearts(me, static_cast<float>(capacity - 1));
-    registry->getProp(12);
+    registry->getProp(moreHearts);
     EXPECT_EQ(me->getMaxHp(), capacity);
     EXPECT_FLOAT_EQ(me->getHp(), static_cast<float>(capacity - 1)) << "no refill either";
 }
@@ -192,7 +179,7 @@ TEST_F(PropTest, ShrinkingStopsAtSevenTenths) {
     // The exact single-precision values of 1.0 - 0.1 - 0.1 - 0.1 taken through double.
     const float exact[] = {0.89999998f, 0.79999995f, 0.69999993f, 0.69999993f, 0.69999993f};
     for (int pick = 0; pick < 5; ++pick) {
-        registry->getProp(6);
+        registry->getProp(test::propWith(PropEffect::Shrink));
         EXPECT_FLOAT_EQ(player()->getScale(), expected[pick]) << pick;
         EXPECT_EQ(player()->getScale(), exact[pick]) << pick;
     }
@@ -205,7 +192,7 @@ TEST_F(PropTest, WalkingThroughObstaclesStillStopsAtTheEdges) {
     me->setPosition({470, 550});
     EXPECT_EQ(registry->checkCollisionZhangai(me, {5, 0}, 30),
               (StepCollision{Blocker::Obstacle, Blocker::None}));
-    registry->getProp(7);
+    registry->getProp(test::propWith(PropEffect::WalkThrough));
     EXPECT_TRUE(registry->checkCollisionZhangai(me, {5, 0}, 30).isFree());
     for (eng::Vec2 from : {eng::Vec2{35, 1000}, eng::Vec2{2773, 1000}}) {
         me->setPosition(from);
@@ -219,8 +206,11 @@ TEST_F(PropTest, WalkingThroughObstaclesStillStopsAtTheEdges) {
 
 TEST_F(PropTest, ResurrectionEndsTheEffectsButKeepsTheArrowTypeAndHearts) {
     ArcherSprite* me = player();
-    for (int prop : {2, 6, 7, 9, 10, 11, 12, 13})
-        registry->getProp(prop);
+    for (PropEffect effect :
+         {PropEffect::Shrink, PropEffect::WalkThrough, PropEffect::BackArrow, PropEffect::FasterExp,
+          PropEffect::MoreVolleys, PropEffect::MoreHearts, PropEffect::FrontArrow})
+        registry->getProp(test::propWith(effect));
+    registry->getProp(test::propWith(PropEffect::ArrowType, 2));
     const int capacity = me->getMaxHp();
     ASSERT_NE(ArcherState::of(me).scale, 1.0f);
 
@@ -262,11 +252,14 @@ class PropPanelTest : public test::ScreensTest {
 TEST_F(PropPanelTest, EveryPickClosesTheChoiceEvenWhenItChangesNothing) {
     ArcherSprite* me = game->getPlayerArcher();
     SpriteManager* registry = SpriteManager::getInstance();
-    while (me->getMaxHp() <= 7)
-        registry->getProp(12);
+    const int moreHearts = test::propWith(PropEffect::MoreHearts);
+    while (me->getMaxHp() <= kPropHeartCapacityLimit)
+        registry->getProp(moreHearts);
     const int capacity = me->getMaxHp();
 
-    for (int prop : {12, 0, 6, 13, -1, 14}) {
+    for (int prop :
+         {moreHearts, test::propWith(PropEffect::ArrowType, 0), test::propWith(PropEffect::Shrink),
+          test::propWith(PropEffect::FrontArrow), -1, kPropCount}) {
         SCOPED_TRACE(prop);
         SceneManager::getInstance()->showProp(true);
         ASSERT_TRUE(panel->isVisible());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/ArcherSprite.h"
+#include "battle/Tuning.h"
 #include "engine/sprite/SpriteBatch.h"
 #include "tests/game/battle/RegistryFixture.h"
 
@@ -75,7 +76,7 @@ TEST_F(SpriteManagerTest, APopulatedMatchHasThePlayerNineRivalsAnd280Pellets) {
     EXPECT_FALSE(player->getIsAI());
     EXPECT_EQ(player->getPosition(), eng::Vec2(50, 50));
     EXPECT_EQ(player->getLocalZOrder(), 100);
-    EXPECT_EQ(player->getSpeedRate(), 5.25f);
+    EXPECT_EQ(player->getSpeedRate(), tuning::kPlayerSpeed);
     EXPECT_EQ(player->getSkinType(), data.getNowUseSkinIndex());
     EXPECT_EQ(player->getNameIndex(), data.getNameIndex());
     EXPECT_EQ(player->getParent(), map);

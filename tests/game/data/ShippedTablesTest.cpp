@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/UIUtils.h"
+#include "tables/ArrowTypeTable.h"
+#include "tables/SkinTable.h"
 #include "tests/game/data/GameDataTestSupport.h"
 
 namespace vantorel {
@@ -24,6 +26,21 @@ class ShippedTablesTest : public test::GameDataTest {
         eng::FileUtils::getInstance().setSearchPaths({folder});
     }
 };
+
+// The ids the tables in game/tables list: the JSON tables must carry a row for each.
+std::set<int> skinIds() {
+    std::set<int> ids;
+    for (const SkinRow& row : kSkins)
+        ids.insert(row.id);
+    return ids;
+}
+
+std::set<int> arrowTypeIds() {
+    std::set<int> ids;
+    for (const ArrowTypeRow& row : kArrowTypes)
+        ids.insert(row.id);
+    return ids;
+}
 
 bool isValidUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
@@ -56,8 +73,8 @@ TEST_F(ShippedTablesTest, BothLanguagesCarryEveryArcherAndArrowType) {
             EXPECT_GE(figure.hp, 1) << figure.id;
             EXPECT_LE(figure.hp, 12) << figure.id;
         }
-        EXPECT_EQ(archerTypes, (std::set<int>{1, 2, 3, 4, 5}));
-        EXPECT_EQ(figures.size(), 5u);
+        EXPECT_EQ(archerTypes, skinIds()) << "FigureData.json has one row per skin of kSkins";
+        EXPECT_EQ(figures.size(), kSkins.size());
 
         const std::vector<BulletData> bullets = UIUtils::loadBulletDatas();
         std::set<int> arrowTypes;
@@ -68,8 +85,9 @@ TEST_F(ShippedTablesTest, BothLanguagesCarryEveryArcherAndArrowType) {
             EXPECT_GT(bullet.attdis, 0) << bullet.id;
             EXPECT_FALSE(bullet.name.empty()) << bullet.id;
         }
-        EXPECT_EQ(arrowTypes, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
-        EXPECT_EQ(bullets.size(), 7u);
+        EXPECT_EQ(arrowTypes, arrowTypeIds())
+            << "BulletData.json has one row per arrow type of kArrowTypes";
+        EXPECT_EQ(bullets.size(), kArrowTypes.size());
 
         const std::vector<std::string> names = UIUtils::loadPlayerName();
         EXPECT_GE(names.size(), 15u);
@@ -114,18 +132,23 @@ TEST_F(ShippedTablesTest, LanguagesDifferOnlyInTheirTexts) {
 TEST_F(ShippedTablesTest, TheFreeSkinIsTheFrailestAndEveryArrowTypeFeelsDifferent) {
     useFolder("data");
     const DataManager& data = DataManager::getInstance();
-    for (int skin = 2; skin <= 5; ++skin) {
-        EXPECT_GT(data.getFigureDataByArcherType(skin).hp, data.getFigureDataByArcherType(1).hp)
-            << skin;
+    const int freeSkin = kSkins[0].id;
+    ASSERT_TRUE(kSkins[0].ownedAtStart);
+    for (const SkinRow& skin : kSkins) {
+        if (skin.id == freeSkin)
+            continue;
+        EXPECT_GT(data.getFigureDataByArcherType(skin.id).hp,
+                  data.getFigureDataByArcherType(freeSkin).hp)
+            << skin.id;
     }
     // Each arrow type brings its own pair of damage and range.
     std::set<std::pair<int, int>> profiles;
-    for (int type = 0; type <= 6; ++type) {
-        const BulletData bullet = data.getBulletDataByBulletType(type);
-        EXPECT_EQ(bullet.id, type);
+    for (const ArrowTypeRow& type : kArrowTypes) {
+        const BulletData bullet = data.getBulletDataByBulletType(type.id);
+        EXPECT_EQ(bullet.id, type.id);
         profiles.insert({bullet.att, bullet.attdis});
     }
-    EXPECT_EQ(profiles.size(), 7u);
+    EXPECT_EQ(profiles.size(), kArrowTypes.size());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "tests/support/StderrCapture.h"
+
 namespace vantorel::test {
 namespace {
 
@@ -45,14 +47,14 @@ TEST(DesktopLogTest, TheSinkWritesTheLinesItsLevelShowsToStderr) {
                     "W/audio: no device\nE/vantorel: 解析出现错误\n"
                     "E/content: ui/a.plist:3:7: not a property list\n"}}) {
         installDesktopLog(level);
-        testing::internal::CaptureStderr();
+        eng::test::StderrCapture capture;
         eng::logMessage(LogPriority::Debug, "main", "vantorel_main");
         eng::logMessage(LogPriority::Info, "render", "ready");
         eng::logMessage(LogPriority::Info, "desktop", "screenshot saved: /tmp/a.png");
         eng::logMessage(LogPriority::Warn, "audio", "no device");
         eng::logMessage(LogPriority::Error, "vantorel", "解析出现错误");
         eng::logMessage(LogPriority::Error, "content", "ui/a.plist:3:7: not a property list");
-        const std::string written = testing::internal::GetCapturedStderr();
+        const std::string written = capture.text();
         eng::setLogSink(nullptr);
         EXPECT_EQ(written, expected);
     }

@@ -79,7 +79,8 @@ class DesktopRenderTest : public AppTest {
         frames(30);  // the launch gift has grown to its size
     }
     void TearDown() override {
-        if (eng::Director* director = eng::Director::getInstanceIfExists())
+        if (eng::Director* director =
+                eng::Director::hasInstance() ? eng::Director::getInstance() : nullptr)
             director->setRenderer(nullptr);
         offscreen.reset();
         AppTest::TearDown();

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "battle/ArcherSprite.h"
 #include "battle/BulletSprite.h"
 #include "battle/GameMap.h"
+#include "engine/app/FixedStep.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "replay/StateHash.h"
 #include "runs/AutoplaySession.h"
@@ -49,12 +51,14 @@ TEST_F(AutoplayTest, TheBotPlaysAWholeMatchInEitherFireModeAndGoesBackToTheMenu)
         bool sawPropsPicked = false;
         bool sawMoving = false;
         int mostArrows = 0;
+        std::uint64_t pausedFrames = 0;  // the clock stands while a dialog pauses the match
         for (int step = 0; step < 40000 && !session.isDone(); ++step) {
             runner->stepFrame();
             GameLayer* game = battle();
             if (!game || !game->getPlayerArcher())
                 continue;
             sawMoving = sawMoving || game->getPlayerArcher()->getIsMove();
+            pausedFrames += game->getIsPause() ? 1 : 0;
             sawPropsPicked =
                 sawPropsPicked || (game->getPropNode(0) && (game->getPropNode(0)->getIsChosen() ||
                                                             game->getPropNode(1)->getIsChosen() ||
@@ -79,7 +83,13 @@ TEST_F(AutoplayTest, TheBotPlaysAWholeMatchInEitherFireModeAndGoesBackToTheMenu)
         EXPECT_GT(r.kills, 0);
         EXPECT_GT(r.level, 1);
         EXPECT_GT(r.frames, 600u);
-        EXPECT_LE(r.frames, 36001u) << "a match ends with its clock at the latest";
+        // The clock's steps, the paused ones, and the one in which the summary is shown. The
+        // clock counts down in float steps, which take a few more than 600 s of them.
+        std::uint64_t clockFrames = 0;
+        for (float left = GameLayer::kMatchSeconds; left > 0.0f; left -= eng::kFixedStep)
+            ++clockFrames;
+        EXPECT_LE(r.frames, clockFrames + pausedFrames + 1)
+            << "a match ends with its clock at the latest";
         EXPECT_GE(r.rank, 1);
     }
 }

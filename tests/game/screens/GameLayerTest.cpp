@@ -47,7 +47,10 @@
 #include "screens/JoyStick.h"
 #include "screens/MainLayer.h"
 #include "screens/PropNode.h"
+#include "tables/GiftPackTable.h"
+#include "tables/PropTable.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/game/TableRows.h"
 
 namespace vantorel {
 namespace {
@@ -321,7 +324,7 @@ TEST_F(GameLayerTest, DyingWithTimeLeftAndDecliningTheOfferRecordsTheSecondsSurv
     killPlayer();
     EXPECT_TRUE(match->getIsPause());
     ASSERT_NE(gift(), nullptr);
-    EXPECT_EQ(gift()->getGiftType(), 7);
+    EXPECT_EQ(gift()->getGiftType(), kResurrectionPack);
 
     SceneManager::getInstance()->gameOver();  // what declining the offer does
     EXPECT_TRUE(match->getIsGameOver());
@@ -660,7 +663,7 @@ TEST_F(GameLayerTest, ThePlayersDeathOffersResurrectionEveryTimeAndTheGrantResum
         killPlayer();
         EXPECT_TRUE(match->getIsPause());
         ASSERT_NE(gift(), nullptr);
-        EXPECT_EQ(gift()->getGiftType(), 7);
+        EXPECT_EQ(gift()->getGiftType(), kResurrectionPack);
         SceneManager::getInstance()->removeLayerByName("GiftLayer");
         SceneManager::getInstance()->resurrectPlayer();
         EXPECT_TRUE(player()->getIsAlive());
@@ -703,7 +706,7 @@ TEST_F(GameLayerTest, EveryMatchOpensWithThreeDifferentPropsOnReelsInThePanel) {
         EXPECT_EQ(reel->getPropId(), match->getPropIds()[static_cast<std::size_t>(slot)]);
         EXPECT_TRUE(reel->getIsSpinning());
         EXPECT_GE(reel->getPropId(), 0);
-        EXPECT_LT(reel->getPropId(), 14);
+        EXPECT_LT(reel->getPropId(), kPropCount);
         ids.insert(reel->getPropId());
     }
     EXPECT_EQ(ids.size(), 3u);
@@ -716,7 +719,7 @@ TEST_F(GameLayerTest, EachDealingDrawsThreeDistinctIdsInOrderFromTheSharedRandom
         eng::seedRandom(seed);
         std::vector<int> expected;
         while (expected.size() < 3) {
-            const int id = eng::randomInt(14);
+            const int id = eng::randomInt(kPropCount);
             if (std::find(expected.begin(), expected.end(), id) == expected.end())
                 expected.push_back(id);
         }
@@ -757,7 +760,7 @@ TEST_F(GameLayerTest, TouchingAReelAppliesItsPropAndHidesTheWholeChoice) {
     GameLayer* match = startMatch(1);
     freezeRivals();
     PropNode* chosen = match->getPropNode(1);
-    chosen->setPropId(9);  // one more arrow shot backward
+    chosen->setPropId(test::propWith(PropEffect::BackArrow));
     ASSERT_EQ(player()->getBackBulletNum(), 0);
 
     tap(chosen);  // still spinning: the touch chooses at once
@@ -766,7 +769,7 @@ TEST_F(GameLayerTest, TouchingAReelAppliesItsPropAndHidesTheWholeChoice) {
     EXPECT_FALSE(node("panel_prop")->isVisible());
 
     // The other two went with the panel: touching where they stand picks nothing.
-    match->getPropNode(0)->setPropId(13);
+    match->getPropNode(0)->setPropId(test::propWith(PropEffect::FrontArrow));
     tap(match->getPropNode(0));
     EXPECT_FALSE(match->getPropNode(0)->getIsChosen());
     EXPECT_EQ(player()->getFrontBulletNum(), 1);
@@ -776,7 +779,7 @@ TEST_F(GameLayerTest, TheRefreshButtonOffersAFreshChoiceWithoutPausing) {
     GameLayer* match = startMatch(1);
     tapNode("btn_refushProp");
     ASSERT_NE(gift(), nullptr);
-    EXPECT_EQ(gift()->getGiftType(), 0);
+    EXPECT_EQ(gift()->getGiftType(), kFreshPropsPack);
     EXPECT_FALSE(match->getIsPause());
     const float clock = match->getRemainingTime();
     step(5);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "battle/ArcherSprite.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/ImageView.h"
 #include "screens/GameLayer.h"
 #include "screens/PropNode.h"
+#include "tables/GiftPackTable.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 namespace vantorel {
@@ -17,16 +19,6 @@ namespace {
 
 class GiftLayerTest : public test::ScreensTest {
   protected:
-    // The dialog opened last: the one on top, which a finger reaches first.
-    GiftLayer* topGift() const {
-        GiftLayer* top = nullptr;
-        if (MainScene* root = MainScene::getRootScene())
-            for (const eng::RefPtr<eng::Node>& child : root->getChildren())
-                if (auto* gift = dynamic_cast<GiftLayer*>(child.get()))
-                    top = gift;
-        return top;
-    }
-
     // From the menu into a match in fire mode 1.
     GameLayer* startMatch() {
         launch();
@@ -57,27 +49,27 @@ TEST_F(GiftLayerTest, LayoutHoldsThePanelWithThePictureAndTheThreeButtons) {
 
 TEST_F(GiftLayerTest, SkinPacksAreRefusedForOwnedSkinsAndEveryOtherPackIsOffered) {
     writeProfile(R"({"skinBuyed_2": true, "skinBuyed_4": true})");
-    struct Case {
-        int pack;
-        bool offered;
-    };
-    const Case cases[] = {{0, true},  {1, true}, {2, false}, {3, true},
-                          {4, false}, {5, true}, {6, true},  {7, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pack);
-        eng::RefPtr<GiftLayer> gift = GiftLayer::createLayer(c.pack);
-        ASSERT_EQ(gift != nullptr, c.offered);
-        if (!gift)
+    const std::set<int> owned{2, 4};
+    int refused = 0;
+    for (const GiftPackRow& pack : kGiftPacks) {
+        SCOPED_TRACE(pack.id);
+        const bool offered = !(pack.grant == GiftGrant::SkinAndItems && owned.count(pack.skin));
+        eng::RefPtr<GiftLayer> gift = GiftLayer::createLayer(pack.id);
+        ASSERT_EQ(gift != nullptr, offered);
+        if (!gift) {
+            ++refused;
             continue;
+        }
         EXPECT_EQ(gift->getName(), "GiftLayer");
-        EXPECT_EQ(gift->getGiftType(), c.pack);
+        EXPECT_EQ(gift->getGiftType(), pack.id);
         EXPECT_FALSE(gift->isClosing());
         auto* picture = find<eng::ImageView>(gift.get(), "img_gift");
         ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(picture->getPicture().getName(), "gift_" + std::to_string(c.pack) + ".png");
+        EXPECT_EQ(picture->getPicture().getName(), "gift_" + std::to_string(pack.id) + ".png");
         EXPECT_FALSE(find(gift.get(), "btn_close_small")->isVisible());
         EXPECT_TRUE(find(gift.get(), "btn_close_big")->isVisible());
     }
+    EXPECT_EQ(refused, 2) << "the packs of skins 2 and 4";
     EXPECT_EQ(problems(), std::vector<std::string>{});
 }
 
@@ -95,7 +87,7 @@ TEST_F(GiftLayerTest, ClaimingTheLaunchPackAddsFiveHeartsAndClosesAfterAFifthOfA
     launch();
     GiftLayer* gift = topGift();
     ASSERT_NE(gift, nullptr);
-    ASSERT_EQ(gift->getGiftType(), 6);
+    ASSERT_EQ(gift->getGiftType(), kHeartPack);
     audio->clearEvents();
 
     tapNamed(gift, "btn_lingqu");
@@ -160,7 +152,7 @@ TEST_F(GiftLayerTest, DecliningTheResurrectionEndsTheMatchOnce) {
     match->getPlayerArcher()->death();
     GiftLayer* offer = topGift();
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(offer->getGiftType(), 7);
+    EXPECT_EQ(offer->getGiftType(), kResurrectionPack);
     EXPECT_TRUE(match->getIsPause());
     settle();
 
@@ -253,7 +245,7 @@ TEST_F(GiftLayerTest, ClaimingTheFreshPropPackDealsNewReelsAndShowsThem) {
     tapNamed(match->getLayoutRoot(), "btn_refushProp");
     GiftLayer* gift = topGift();
     ASSERT_NE(gift, nullptr);
-    EXPECT_EQ(gift->getGiftType(), 0);
+    EXPECT_EQ(gift->getGiftType(), kFreshPropsPack);
     EXPECT_FALSE(match->getIsPause());  // this offer leaves the match running
     settle();
 
@@ -281,7 +273,7 @@ TEST_F(GiftLayerTest, AResurrectionClaimedOverAPropOfferStillClosesAndResumes) {
     settle();
     ASSERT_EQ(countLayers("GiftLayer"), 2);
     GiftLayer* offer = topGift();
-    ASSERT_EQ(offer->getGiftType(), 7);
+    ASSERT_EQ(offer->getGiftType(), kResurrectionPack);
 
     // The grant's close reaches the first dialog of that name, the prop offer beneath; the
     // resurrection offer must not stay up with its buttons dead.

@@ -234,7 +234,7 @@ TEST(JoyStickFollowTest, AFollowingStickHidesUntilTouchedThenCentresUnderTheFing
     eng::Director::destroyInstance();
     eng::Director* director = eng::Director::getInstance();
     eng::RefPtr<eng::Scene> scene = eng::Scene::create();
-    director->runScene(scene);
+    director->runScene(scene.get());
     eng::RefPtr<eng::Sprite> knob = eng::Sprite::create();
     eng::RefPtr<eng::Sprite> background = eng::Sprite::create();
     eng::RefPtr<JoyStick> stick =

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/Tuning.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "platform/UIUtils.h"
+#include "tables/PropTable.h"
+#include "tests/game/TableRows.h"
 #include "tests/game/battle/BattleTestSupport.h"
 
 namespace vantorel {
@@ -80,7 +83,8 @@ TEST_F(PropNodeTest, TheCellsShowThePreviousTheDealtAndTheNextPropWrappingAtTheE
     struct Case {
         int id, top, bottom;
     };
-    const Case cases[] = {{0, 13, 1}, {13, 12, 0}, {6, 5, 7}, {1, 0, 2}};
+    const int last = kPropCount - 1;
+    const Case cases[] = {{0, last, 1}, {last, last - 1, 0}, {6, 5, 7}, {1, 0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         reel->setPropId(c.id);
@@ -102,12 +106,13 @@ TEST_F(PropNodeTest, TheCellsShowThePreviousTheDealtAndTheNextPropWrappingAtTheE
     EXPECT_EQ(contentErrors(), std::vector<std::string>{});
 }
 
-TEST_F(PropNodeTest, SpinningCellsClimbEighteenPointsAFrameAndCycleNinetyApart) {
+TEST_F(PropNodeTest, SpinningCellsClimbTheReelStepAFrameAndCycleNinetyApart) {
     reel->setPropId(3);
-    director->drawFrame(0.2f);     // a long frame moves no further than a short one
-    EXPECT_EQ(cellY(1), -117.0f);  // rose past the top: under the bottom cell
-    EXPECT_EQ(cellY(2), 63.0f);
-    EXPECT_EQ(cellY(3), -27.0f);
+    director->drawFrame(0.2f);  // a long frame moves no further than a short one
+    // From 135, 45 and -45; the top cell rose past 135 and went under the bottom one.
+    EXPECT_EQ(cellY(1), 135.0f + tuning::kReelStep - 3 * 90.0f);
+    EXPECT_EQ(cellY(2), 45.0f + tuning::kReelStep);
+    EXPECT_EQ(cellY(3), -45.0f + tuning::kReelStep);
 
     int frames = 0;
     while (reel->getIsSpinning() && frames < 60) {
@@ -169,7 +174,7 @@ TEST_F(PropNodeTest, TheSpinStopsInTheFirstFramePastHalfASecondWithTheCellsAtRes
 }
 
 TEST_F(PropNodeTest, ATouchDuringTheSpinPicksThePropAtOnceAndASecondTouchDoesNothing) {
-    reel->setPropId(9);  // one more arrow shot backward
+    reel->setPropId(test::propWith(PropEffect::BackArrow));
     director->drawFrame(kDt);
     ASSERT_TRUE(reel->getIsSpinning());
     ASSERT_EQ(player()->getBackBulletNum(), 0);
@@ -203,7 +208,7 @@ TEST_F(PropNodeTest, AFingerOnTheNameUnderTheReelPicksItsProp) {
 }
 
 TEST_F(PropNodeTest, OnlyTheBeginningOfATouchPicks) {
-    reel->setPropId(13);  // one more arrow shot forward
+    reel->setPropId(test::propWith(PropEffect::FrontArrow));
     for (eng::TouchPhase phase :
          {eng::TouchPhase::Moved, eng::TouchPhase::Ended, eng::TouchPhase::Cancelled}) {
         reel->dealButtonTouch(nullptr, phase);

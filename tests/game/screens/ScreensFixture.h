@@ -40,6 +40,7 @@
 #include "engine/ui/Widget.h"
 #include "platform/SoundManager.h"
 #include "platform/UIUtils.h"
+#include "screens/GiftLayer.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
 namespace vantorel::test {
@@ -145,6 +146,16 @@ class ScreensTest : public ::testing::Test {
         eng::Node* node = find(root, name);
         ASSERT_NE(node, nullptr) << name;
         tap(node);
+    }
+
+    // The gift dialog opened last: the one on top, which a finger reaches first; or null.
+    GiftLayer* topGift() const {
+        GiftLayer* top = nullptr;
+        if (MainScene* root = MainScene::getRootScene())
+            for (const eng::RefPtr<eng::Node>& child : root->getChildren())
+                if (auto* gift = dynamic_cast<GiftLayer*>(child.get()))
+                    top = gift;
+        return top;
     }
 
     // The launch offer stands over the menu; decline it to reach the menu.

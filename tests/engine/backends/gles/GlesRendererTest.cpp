@@ -106,7 +106,8 @@ class GlesRendererTest : public AppTest {
         frames(30);  // the launch gift has grown to its size
     }
     void TearDown() override {
-        if (eng::Director* director = eng::Director::getInstanceIfExists())
+        if (eng::Director* director =
+                eng::Director::hasInstance() ? eng::Director::getInstance() : nullptr)
             director->setRenderer(nullptr);
         software.reset();
         AppTest::TearDown();  // textures go while the context is still there

@@ -20,7 +20,7 @@ class CountingApp : public Application {
     bool onLaunched() override {
         Director* director = Director::getInstance();
         if (!director->getView())
-            director->setView(director->createWindowView("Test", {0, 0, 1280, 720}, 1.0f));
+            director->setView(director->createWindowView("Test", {0, 0, 1280, 720}, 1.0f).get());
         director->getView()->setDesignResolutionSize(960, 540, ResolutionPolicy::Stretch);
         director->setFrameInterval(1.0 / 60.0);
         auto scene = Scene::create();
@@ -30,7 +30,7 @@ class CountingApp : public Application {
                 ++frames;
             },
             "count");
-        director->runScene(scene);
+        director->runScene(scene.get());
         return true;
     }
     void onEnterBackground() override { Director::getInstance()->stopFrameLoop(); }

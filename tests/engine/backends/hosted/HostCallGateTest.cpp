@@ -34,8 +34,8 @@ class KeyApp : public Application {
                 onBack(n);
             events.push_back("end of back " + std::to_string(n));
         };
-        director->getInputDispatcher().addListener(keys, scene);
-        director->runScene(scene);
+        director->getInputDispatcher().addListener(keys, scene.get());
+        director->runScene(scene.get());
         return true;
     }
 

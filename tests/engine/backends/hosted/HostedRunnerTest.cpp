@@ -37,12 +37,12 @@ class HostedApp : public Application {
         touches->onMoved = [this](const Touch& t) { write("moved", t); };
         touches->onEnded = [this](const Touch& t) { write("ended", t); };
         touches->onCancelled = [this](const Touch& t) { write("cancelled", t); };
-        director->getInputDispatcher().addListener(touches, scene);
+        director->getInputDispatcher().addListener(touches, scene.get());
         auto keys = KeyListener::create();
         keys->onPressed = [this](KeyCode code) { events.push_back(keyName(code) + " pressed"); };
         keys->onReleased = [this](KeyCode code) { events.push_back(keyName(code) + " released"); };
-        director->getInputDispatcher().addListener(keys, scene);
-        director->runScene(scene);
+        director->getInputDispatcher().addListener(keys, scene.get());
+        director->runScene(scene.get());
         return accepts_;
     }
     void onEnterBackground() override {

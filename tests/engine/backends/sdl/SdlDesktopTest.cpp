@@ -66,7 +66,7 @@ class TestApp : public Application {
         director->getInputDispatcher().addListener(touches.get(), backdrop.get());
         director->getInputDispatcher().addListener(keys.get(), backdrop.get());
         scene->schedule([this](float dt) { frameTimes.push_back(dt); }, "frame times");
-        director->runScene(scene);
+        director->runScene(scene.get());
         return launches;
     }
     void onEnterBackground() override {
