@@ -257,7 +257,7 @@ void DesktopFocus::refresh() {
     if (!keep) {
         focused_ = nullptr;
         if (DesktopDialog* dialog = topDialog(); dialog && scope == dialog->root())
-            focused_ = findByName(buttons, dialog->mainButton());
+            focused_ = eng::RefPtr<eng::Widget>(findByName(buttons, dialog->mainButton()));
         if (scope && !focused_) {
             for (const char* name : kMainButtons)
                 if (eng::Widget* main = findByName(buttons, name)) {
@@ -515,7 +515,7 @@ bool DesktopFocus::back() {
         return false;
     if (dialog) {
         if (eng::Widget* close = findByName(buttons, dialog->closeButton())) {
-            focused_ = close;
+            focused_ = eng::RefPtr<eng::Widget>(close);
             return press();
         }
         return true;
