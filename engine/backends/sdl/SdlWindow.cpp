@@ -88,6 +88,19 @@ RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, Size size,
     return view;
 }
 
+Size SdlWindowView::getMinimumSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowMinimumSize(impl_->window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void SdlWindowView::resize(Size size) {
+    SDL_SetWindowSize(impl_->window, static_cast<int>(std::lround(size.width)),
+                      static_cast<int>(std::lround(size.height)));
+    syncFrameSize();
+}
+
 WindowPlace SdlWindowView::windowedPlace() const {
     if (!isFullscreen()) {
         WindowPlace now;

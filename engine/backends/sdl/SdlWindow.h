@@ -33,6 +33,11 @@ class SdlWindowView final : public View {
     static Size firstSize(Size design, Size usable);
     // The window's place out of fullscreen: now, or the last before fullscreen.
     WindowPlace windowedPlace() const;
+    // The smallest the player can make it, in screen coordinates.
+    Size getMinimumSize() const;
+    // A new size in screen coordinates, as a player dragging its edge would (not below the
+    // minimum); the frame size follows.
+    void resize(Size size);
     ~SdlWindowView() override;
 
     // Desktop fullscreen: the window covers its screen at the screen's own mode.

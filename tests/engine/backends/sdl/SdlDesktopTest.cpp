@@ -3,7 +3,6 @@
 // overlay and fullscreen.
 #include "engine/backends/sdl/SdlDesktop.h"
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -598,15 +597,9 @@ TEST_F(SdlDesktopTest, TheWindowOpensWhereItWasAndNeverSmallerThanTheMinimum) {
     DesktopOptions options = quick();
     options.window = WindowPlace{40, 30, 1100, 620};
     SdlDesktop& d = start(options);
-    SDL_Window* sdlWindow = static_cast<SDL_Window*>(d.window()->nativeWindow());
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(sdlWindow, &w, &h);
-    EXPECT_EQ(w, 1100);
-    EXPECT_EQ(h, 620);
-    SDL_GetWindowMinimumSize(sdlWindow, &w, &h);
-    EXPECT_EQ(w, SdlWindowView::kMinimumWidth);
-    EXPECT_EQ(h, SdlWindowView::kMinimumHeight);
+    EXPECT_EQ(d.window()->getWindowSize(), Size(1100, 620));
+    EXPECT_EQ(d.window()->getMinimumSize(),
+              Size(SdlWindowView::kMinimumWidth, SdlWindowView::kMinimumHeight));
     // Fullscreen and back: the place out of fullscreen is the one kept.
     d.window()->setFullscreen(true);
     EXPECT_EQ(d.window()->windowedPlace().width, 1100);
@@ -618,9 +611,8 @@ TEST_F(SdlDesktopTest, TheWindowOpensWhereItWasAndNeverSmallerThanTheMinimum) {
     options = quick();
     options.window = WindowPlace{0, 0, 200, 100};  // a hand-edited size below the minimum
     SdlDesktop& small = start(options);
-    SDL_GetWindowSize(static_cast<SDL_Window*>(small.window()->nativeWindow()), &w, &h);
-    EXPECT_GE(w, SdlWindowView::kMinimumWidth);
-    EXPECT_GE(h, SdlWindowView::kMinimumHeight);
+    EXPECT_GE(small.window()->getWindowSize().width, SdlWindowView::kMinimumWidth);
+    EXPECT_GE(small.window()->getWindowSize().height, SdlWindowView::kMinimumHeight);
 }
 
 TEST_F(SdlDesktopTest, KeptProportionsLeaveBarsThatTheGameDoesNotDrawOn) {
@@ -629,8 +621,7 @@ TEST_F(SdlDesktopTest, KeptProportionsLeaveBarsThatTheGameDoesNotDrawOn) {
     RefPtr<ColorLayer> wide = ColorLayer::create(Color4B{200, 20, 20, 255}, 3000, 3000);
     wide->setPosition(-1000, -1000);
     Director::getInstance()->getRunningScene()->addChild(wide.get(), -10);
-    SDL_SetWindowSize(static_cast<SDL_Window*>(d.window()->nativeWindow()), 1200, 540);
-    d.window()->syncFrameSize();
+    d.window()->resize({1200, 540});
     d.setKeepProportions(true);
     steps(2);
     const Size frame = d.window()->getFrameSize();
