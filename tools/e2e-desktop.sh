@@ -101,6 +101,13 @@ wait_for() {
     done
 }
 
+# settle: the screen shown now has stood still for a quarter second of the game's own time
+# ("D/desktop: settled"), so a dialog has finished growing in, however slow the machine.
+settle() {
+    since=$(grep -n 'D/desktop: screen ' "$log" | tail -1 | cut -d: -f1)
+    wait_for "${since:-0}" 'D/desktop: settled$' 10
+}
+
 # The last screen line: what is shown and where the focus is.
 screen_now() {
     grep -E 'D/desktop: screen ' "$log" | tail -1 | sed 's/.*D\/desktop: //'
@@ -143,7 +150,7 @@ xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window
 
 # The launch gift opens on its Claim button; Escape declines it (the desktop is the host).
 wait_for 0 'screen MainLayer\+GiftLayer focus btn_lingqu$'
-sleep 0.3  # the dialog's last frames of growing in (0.2 s)
+settle
 shot gift-dialog
 key_then Escape 'screen MainLayer focus btn_game_1$'
 shot main-menu
@@ -152,14 +159,14 @@ shot main-menu
 key_then Right 'focus btn_help$'
 key_then Up 'focus btn_shop$'
 key_then Return 'screen MainLayer\+ShopLayer'
-sleep 0.3
+settle
 shot shop
 key_then Escape 'screen MainLayer focus btn_game_1$'
 
 # The mouse still works: the help panel opens under it, and Escape closes it.
 click MainLayer.csb btn_help
 wait_for 0 'focus btn_help_back$'
-sleep 0.3
+settle
 shot help
 key_then Escape 'screen MainLayer focus btn_game_1$'
 
@@ -193,9 +200,13 @@ key_then 1 'screen GameLayer$'
 shot battle-start
 check battle "$pictures/battle-start.png"
 
-# Held for a second, D walks the archer east and the map scrolls left under it.
+# Held for a second of game time (two clock ticks), D walks the archer east and the map
+# scrolls left under it.
 xdotool keydown d
-sleep 1
+from=$(lines)
+wait_for "$from" 'D/desktop: clock ' 10
+from=$(lines)
+wait_for "$from" 'D/desktop: clock ' 10
 xdotool keyup d
 from=$(lines)
 wait_for "$from" 'clock' 3  # a step or more since the key went up
@@ -226,7 +237,7 @@ fi
 # Escape pauses on Continue; the settings open from under the pause dialog (effects down
 # another step), close with Escape back to Continue, and Enter resumes.
 key_then Escape 'screen GameLayer paused focus btn_pause_continue$'
-sleep 0.3
+settle
 shot pause
 key_then Down 'focus btn_pause_replay$'
 key_then Down 'focus btn_pause_main$'
@@ -286,7 +297,7 @@ if [ -n "${VANTOREL_E2E_SUMMARY:-}" ]; then
     if screen_now | grep -q GiftLayer; then
         key_then Escape 'screen GameLayer over'
     fi
-    sleep 0.5
+    settle
     shot summary
 fi
 

@@ -11,10 +11,10 @@ RUNTIME="cmake g++ make pkg-config rapidjson-dev libpugixml-dev zlib1g-dev libzs
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-liberation2 fonts-wqy-microhei fontconfig lame
 python3"
 # The tests, benchmarks, sanitizer and fuzz builds, the phone library's JVM host and its OpenGL
-# ES renderer's comparison (EGL and Mesa's software drivers), the desktop end-to-end run and
-# the package checks.
+# ES renderer's comparison (EGL and Mesa's software drivers), the desktop end-to-end run, the
+# package checks and the busy-machine run of the suite (stress-ng).
 TESTS="clang libgtest-dev libgmock-dev libbenchmark-dev tiled
-xvfb xdotool x11-utils valgrind appstream desktop-file-utils openjdk-17-jdk-headless
+xvfb xdotool x11-utils valgrind appstream desktop-file-utils openjdk-17-jdk-headless stress-ng
 clang-14 libclang-rt-14-dev
 libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri"
 

@@ -8,6 +8,8 @@
 set -eu
 vantorel=$1
 work=$2
+crafted=$(cd "$(dirname "$0")/.." && pwd)/fuzz/crashes/replay
+fixtures=$(cd "$(dirname "$0")/../tests/data/replay" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -49,6 +51,12 @@ if "$vantorel" --headless --replay foreign.rec >/dev/null 2>foreign.err; then
 fi
 grep -q "foreign.rec:2: recorded by vantorel 0.0.1" foreign.err || fail "foreign: $(cat foreign.err)"
 
+# A recording of the older format (byte-wise hashes, made by an earlier build of this version)
+# still replays, every hash checked with the hash it was written with.
+"$vantorel" --headless --replay "$fixtures/format1-seed24.rec" >format1.out 2>format1.err ||
+    fail "format 1 replay: $(cat format1.err)"
+grep -q "1200 frames, every state hash matched" format1.out || fail "format 1: $(cat format1.out)"
+
 # Files that cannot be written or read are named, and nothing runs.
 if "$vantorel" --headless --autoplay --record "$work/no/such/folder/x.rec" >/dev/null 2>unwritable.err; then
     fail "a recording nowhere to write was accepted"
@@ -58,6 +66,37 @@ if "$vantorel" --headless --replay missing.rec >/dev/null 2>missing.err; then
     fail "a missing recording replayed"
 fi
 grep -q "missing.rec: cannot be read" missing.err || fail "missing: $(cat missing.err)"
+
+# Crafted recordings (damaged hashes, a cut end line, headers out of place, too many events
+# before a step, more fingers than a hand): each refused, or found to differ, at once, with a
+# line naming it and exit status 1.
+for rec in "$crafted"/*.rec; do
+    status=0
+    timeout 60 "$vantorel" --headless --replay "$rec" >/dev/null 2>crafted.err || status=$?
+    [ $status -eq 1 ] || fail "$(basename "$rec"): exit status $status: $(cat crafted.err)"
+    grep -q "^vantorel: $rec" crafted.err || fail "$(basename "$rec"): $(cat crafted.err)"
+done
+echo "$(ls "$crafted"/*.rec | wc -l) crafted recordings refused or found to differ"
+
+# Every write error fails the run with a line naming what was lost: a full --json, --record
+# and standard output. A FIFO nobody reads is refused instead of blocking the open.
+for out in json record stdout; do
+    status=0
+    case $out in
+    stdout) "$vantorel" --headless --autoplay --seed 2 --fire-mode 1 >/dev/full 2>full.err || status=$? ;;
+    *) "$vantorel" --headless --autoplay --seed 2 --fire-mode 1 "--$out" /dev/full >/dev/null 2>full.err || status=$? ;;
+    esac
+    [ $status -eq 1 ] || fail "--$out on a full disk: exit status $status"
+    grep -q "No space left on device" full.err || fail "--$out on a full disk: $(cat full.err)"
+done
+mkfifo nobody-reads
+for option in --json --record; do
+    status=0
+    timeout 60 "$vantorel" --headless --autoplay --frames 10 $option nobody-reads >/dev/null 2>fifo.err || status=$?
+    [ $status -eq 1 ] || fail "$option FIFO: exit status $status"
+    grep -q "nobody-reads: cannot be written (a pipe that nobody reads)" fifo.err || fail "$option FIFO: $(cat fifo.err)"
+done
+echo "full disks and FIFOs: reported, exit 1"
 
 # What the headless mode skips changes nothing: 30 s drawn by the software renderer.
 "$vantorel" --headless --autoplay --seed 24 --fire-mode 2 --frames 1800 --record drawn.rec >/dev/null 2>&1 ||
@@ -81,7 +120,7 @@ done
 "$vantorel" --headless --autoplay --matches 1000 --seed 1 >long.out 2>long.err &
 pid=$!
 tries=0
-while [ "$(grep -c '^match ' long.out 2>/dev/null || true)" -lt 1 ] && [ $tries -lt 300 ]; do
+while [ "$(grep -c '^match ' long.out 2>/dev/null || true)" -lt 1 ] && [ $tries -lt 1200 ]; do
     sleep 0.1
     tries=$((tries + 1))
 done
@@ -91,4 +130,17 @@ wait $pid || status=$?
 [ $status -eq 130 ] || fail "Ctrl+C: exit status $status"
 grep -q "interrupted after [1-9][0-9]* of 1000 matches" long.err || fail "Ctrl+C: $(cat long.err)"
 echo "Ctrl+C after $(grep -c '^match ' long.out) matches: exit 130"
+# SIGTERM ends a long replay within a second, at the step it is in.
+"$vantorel" --headless --autoplay --matches 16 --seed 30 --record long.rec >/dev/null 2>&1 || fail "long recording"
+"$vantorel" --headless --replay long.rec >/dev/null 2>replay-stop.err &
+pid=$!
+sleep 0.3
+kill -TERM $pid
+sent=$(date +%s%N)
+status=0
+wait $pid || status=$?
+took=$((($(date +%s%N) - sent) / 1000000))
+[ $status -eq 130 ] || fail "SIGTERM during a replay: exit status $status: $(cat replay-stop.err)"
+[ $took -lt 1000 ] || fail "SIGTERM during a replay: ended $took ms after the signal"
+echo "SIGTERM during a replay: exit 130 after $took ms"
 echo "whole matches: all checks passed"

@@ -23,6 +23,8 @@ class MoveTo : public TimedAction {
     static RefPtr<MoveTo> create(double duration, Vec2 destination);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    // For an action kept and run again: where the next run ends.
+    void setDestination(Vec2 destination) { end_ = destination; }
 
   private:
     MoveTo(double duration, Vec2 destination) : TimedAction(duration), end_(destination) {}

@@ -16,12 +16,13 @@ namespace {
 // The reader recurses per level; a real atlas or particle file nests three or four deep.
 constexpr int kMaxDepth = 64;
 
-// Reads node into out; on failure says what is wrong in `error`, and where in `where`.
-bool readValue(const pugi::xml_node& node, Value& out, std::string& error, TextPosition& where,
-               int depth, std::string_view xml) {
+// Reads node into out; on failure says what is wrong in `error`, and at which node in
+// `failedAt` (its line and column are counted only then: counting them for every node made
+// reading an atlas quadratic in its length).
+bool readValue(const pugi::xml_node& node, Value& out, std::string& error, pugi::xml_node& failedAt,
+               int depth) {
     const char* name = node.name();
-    where = textPositionOf(
-        xml, static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0)));
+    failedAt = node;
     if (depth > kMaxDepth) {
         error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
@@ -44,7 +45,7 @@ bool readValue(const pugi::xml_node& node, Value& out, std::string& error, TextP
                 return false;
             }
             Value value;
-            if (!readValue(valueNode, value, error, where, depth + 1, xml))
+            if (!readValue(valueNode, value, error, failedAt, depth + 1))
                 return false;
             map[key] = std::move(value);
             child = valueNode;
@@ -58,7 +59,7 @@ bool readValue(const pugi::xml_node& node, Value& out, std::string& error, TextP
             if (child.type() != pugi::node_element)
                 continue;
             Value value;
-            if (!readValue(child, value, error, where, depth + 1, xml))
+            if (!readValue(child, value, error, failedAt, depth + 1))
                 return false;
             items.push_back(std::move(value));
         }
@@ -108,8 +109,12 @@ PropertyListResult parsePropertyList(std::string_view xml) {
         result.error = "empty <plist>";
         return result;
     }
-    if (!readValue(top, result.root, result.error, result.where, 1, xml))
+    pugi::xml_node failedAt;
+    if (!readValue(top, result.root, result.error, failedAt, 1)) {
         result.root = Value();
+        result.where = textPositionOf(
+            xml, static_cast<std::size_t>(std::max<std::ptrdiff_t>(failedAt.offset_debug(), 0)));
+    }
     return result;
 }
 

@@ -35,17 +35,6 @@ class Scratch {
     std::vector<T> items_;
 };
 
-// Brings Node::getDrawOrder up to date for the running scene; nodes outside it are not running
-// and so are never asked.
-void refreshDrawOrder() {
-    Director* director = Director::hasInstance() ? Director::getInstance() : nullptr;
-    Scene* scene = director ? director->getRunningScene() : nullptr;
-    if (!scene)
-        return;
-    std::uint32_t counter = 0;
-    scene->updateDrawOrder(counter);
-}
-
 }  // namespace
 
 InputDispatcher::~InputDispatcher() {
@@ -152,16 +141,20 @@ void InputDispatcher::removeListenersForNode(const Node* node) {
 template <class Listener>
 void InputDispatcher::collectByDrawOrder(const Registry<Listener>& registry,
                                          std::vector<Target<Listener>>& out) const {
-    refreshDrawOrder();
     out.clear();
     for (const auto& listener : registry.slots)
         if (listener && listener->enabled_ && listener->node_->isRunning())
             out.push_back({listener, listener->registration_});
+    // Top-most first: ranked by their places in the scene, not by a walk of all of it.
     std::sort(out.begin(), out.end(), [](const Target<Listener>& a, const Target<Listener>& b) {
-        std::uint32_t rankA = a.listener->node_->getDrawOrder();
-        std::uint32_t rankB = b.listener->node_->getDrawOrder();
-        if (rankA != rankB)
-            return rankA > rankB;
+        const Node& nodeA = *a.listener->node_;
+        const Node& nodeB = *b.listener->node_;
+        if (&nodeA != &nodeB) {
+            if (Node::isDrawnAfter(nodeA, nodeB))
+                return true;
+            if (Node::isDrawnAfter(nodeB, nodeA))
+                return false;
+        }
         return a.registration > b.registration;
     });
 }
@@ -187,23 +180,32 @@ InputDispatcher::TouchSlot* InputDispatcher::findDown(int id) {
     return nullptr;
 }
 
-InputDispatcher::TouchSlot* InputDispatcher::findBySequence(std::uint64_t sequence) {
-    for (auto& slot : touches_)
-        if (slot.down && slot.sequence == sequence)
-            return &slot;
-    return nullptr;
+InputDispatcher::TouchSlot* InputDispatcher::findBySequence(std::size_t index,
+                                                            std::uint64_t sequence) {
+    if (index >= touches_.size())
+        return nullptr;
+    TouchSlot& slot = touches_[index];
+    return slot.down && slot.sequence == sequence ? &slot : nullptr;
 }
 
-InputDispatcher::TouchSlot& InputDispatcher::takeFreeSlot() {
+InputDispatcher::TouchSlot* InputDispatcher::findOldestDown() {
+    TouchSlot* oldest = nullptr;
     for (auto& slot : touches_)
-        if (!slot.down)
-            return slot;
-    return touches_.emplace_back();
+        if (slot.down && (!oldest || slot.sequence < oldest->sequence))
+            oldest = &slot;
+    return oldest;
+}
+
+std::size_t InputDispatcher::takeFreeSlot() {
+    for (std::size_t i = 0; i < touches_.size(); ++i)
+        if (!touches_[i].down)
+            return i;
+    touches_.emplace_back();
+    return touches_.size() - 1;
 }
 
 std::size_t InputDispatcher::getTouchCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(touches_.begin(), touches_.end(), [](const TouchSlot& s) { return s.down; }));
+    return touchesDown_;
 }
 
 void InputDispatcher::touchBegan(int id, Vec2 location) {
@@ -212,28 +214,36 @@ void InputDispatcher::touchBegan(int id, Vec2 location) {
         observer->touchInjected(TouchPhase::Began, id, location);
     if (TouchSlot* old = findDown(id))
         endTouch(*old, old->touch.getLocation(), TouchPhase::Cancelled);
+    // Handlers of a cancel may begin touches themselves; a few rounds make room whatever they do.
+    for (int round = 0; touchesDown_ >= kMaxTouches && round < 4; ++round)
+        if (TouchSlot* oldest = findOldestDown())
+            endTouch(*oldest, oldest->touch.getLocation(), TouchPhase::Cancelled);
+    if (touchesDown_ >= kMaxTouches)
+        return;
 
-    TouchSlot& slot = takeFreeSlot();
+    const std::size_t index = takeFreeSlot();
+    TouchSlot& slot = touches_[index];
     slot.touch = Touch(id, location);
     slot.sequence = ++lastSequence_;
     slot.down = true;
+    ++touchesDown_;
     slot.claimants.clear();
-    // Handlers may inject events too, which can move or reuse slots: from here on the touch is
-    // found again by its sequence after every call.
+    // Handlers may inject events too, which can grow the slots (moving them in memory) or reuse
+    // this one: from here on the touch is found again by its place and sequence after every call.
     const Touch touch = slot.touch;
     const std::uint64_t sequence = slot.sequence;
 
     Scratch<TouchTarget> candidates(spareTouchTargets_);
     collectByDrawOrder(touchListeners_, candidates.items());
     for (const TouchTarget& target : candidates.items()) {
-        if (!findBySequence(sequence))
+        if (!findBySequence(index, sequence))
             break;  // a handler ended or cancelled it
         if (!isReachable(target) || !target.listener->onBegan)
             continue;
         RefPtr<Node> keepNode(target.listener->node_);
         if (!target.listener->onBegan(touch))
             continue;
-        TouchSlot* current = findBySequence(sequence);
+        TouchSlot* current = findBySequence(index, sequence);
         if (!current)
             break;
         // A handler that removed its own listener and claims still swallows, but holds nothing.
@@ -253,10 +263,11 @@ void InputDispatcher::touchMoved(int id, Vec2 location) {
         return;
     slot->touch.moveTo(location);
     const Touch touch = slot->touch;
+    const std::size_t index = static_cast<std::size_t>(slot - touches_.data());
     const std::uint64_t sequence = slot->sequence;
     Scratch<TouchTarget> claimants(spareTouchTargets_);
     claimants.items().assign(slot->claimants.begin(), slot->claimants.end());
-    deliver(TouchPhase::Moved, touch, sequence, claimants.items());
+    deliver(TouchPhase::Moved, touch, index, sequence, claimants.items());
 }
 
 void InputDispatcher::touchEnded(int id, Vec2 location) {
@@ -293,19 +304,21 @@ void InputDispatcher::endTouch(TouchSlot& slot, Vec2 location, TouchPhase phase)
     // Free the slot before any handler runs: it may begin a touch with the same id.
     slot.touch.moveTo(location);
     slot.down = false;
+    --touchesDown_;
     const Touch touch = slot.touch;
+    const std::size_t index = static_cast<std::size_t>(&slot - touches_.data());
     const std::uint64_t sequence = slot.sequence;
     Scratch<TouchTarget> claimants(spareTouchTargets_);
     claimants.items().assign(slot.claimants.begin(), slot.claimants.end());
     slot.claimants.clear();
-    deliver(phase, touch, sequence, claimants.items());
+    deliver(phase, touch, index, sequence, claimants.items());
 }
 
-void InputDispatcher::deliver(TouchPhase phase, const Touch& touch, std::uint64_t sequence,
-                              const std::vector<TouchTarget>& claimants) {
+void InputDispatcher::deliver(TouchPhase phase, const Touch& touch, std::size_t index,
+                              std::uint64_t sequence, const std::vector<TouchTarget>& claimants) {
     for (const TouchTarget& target : claimants) {
         // A handler may end the touch while it moves; the others then get the end, not the move.
-        if (phase == TouchPhase::Moved && !findBySequence(sequence))
+        if (phase == TouchPhase::Moved && !findBySequence(index, sequence))
             break;
         if (!isReachable(target))
             continue;

@@ -22,6 +22,10 @@
 // Ids. A moved, ended or cancelled event for an id that is not down is ignored. A began for an id
 // that is already down first cancels the touch that had it.
 //
+// Fingers. At most kMaxTouches are down at once (a phone screen reports no more): a began beyond
+// that first cancels the touch that has been down longest. So every look-up of a touch costs a
+// bounded, small amount, however many began events a backend or a recording sends.
+//
 // Safety. Handlers may add or remove listeners and nodes, including their own, during a dispatch.
 // Each dispatch walks a snapshot taken when it starts and checks before every call that the
 // listener still holds the same registration, so a listener removed meanwhile is not called, one
@@ -47,6 +51,9 @@ class Node;
 
 class InputDispatcher {
   public:
+    // Fingers down at once; the oldest is cancelled to make room for one more.
+    static constexpr std::size_t kMaxTouches = 10;
+
     InputDispatcher() = default;
     ~InputDispatcher();
     InputDispatcher(const InputDispatcher&) = delete;
@@ -123,10 +130,12 @@ class InputDispatcher {
     bool isReachable(const Target<Listener>& target) const;
 
     TouchSlot* findDown(int id);
-    TouchSlot* findBySequence(std::uint64_t sequence);
-    TouchSlot& takeFreeSlot();
+    // The slot at `index` while it still holds the touch `sequence` (slots never move).
+    TouchSlot* findBySequence(std::size_t index, std::uint64_t sequence);
+    TouchSlot* findOldestDown();
+    std::size_t takeFreeSlot();
     void endTouch(TouchSlot& slot, Vec2 location, TouchPhase phase);
-    void deliver(TouchPhase phase, const Touch& touch, std::uint64_t sequence,
+    void deliver(TouchPhase phase, const Touch& touch, std::size_t index, std::uint64_t sequence,
                  const std::vector<TouchTarget>& claimants);
     void dispatchKey(KeyCode code, bool pressed);
     void unregister(InputListener& listener);
@@ -148,6 +157,7 @@ class InputDispatcher {
     Registry<TouchListener> touchListeners_;
     Registry<KeyListener> keyListeners_;
     std::vector<TouchSlot> touches_;
+    std::size_t touchesDown_ = 0;
     std::uint64_t lastRegistration_ = 0;
     std::uint64_t lastSequence_ = 0;
 

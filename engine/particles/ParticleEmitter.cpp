@@ -48,10 +48,16 @@ std::uint8_t toByte(float unit) {
 }  // namespace
 
 RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistName) {
-    std::optional<ValueMap> description = loadPropertyListDictionary(plistName);
+    // Read, and reported, by its full path, as the other readers name their files.
+    const std::string path = FileUtils::getInstance().fullPathForFilename(plistName);
+    if (path.empty()) {
+        reportContentError(plistName, "file not found");
+        return nullptr;
+    }
+    std::optional<ValueMap> description = loadPropertyListDictionary(path);
     if (!description)
         return nullptr;  // already reported, naming the file
-    return createFromDescription(*description, plistName);
+    return createFromDescription(*description, path);
 }
 
 RefPtr<ParticleEmitter> ParticleEmitter::createFromDescription(const ValueMap& description,

@@ -185,4 +185,47 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(std::string_
     return readWholeFile<std::vector<std::uint8_t>>(path);
 }
 
+namespace {
+// Up to `bytes` bytes from `fromEnd` bytes before the end (or from the start when not).
+std::optional<std::vector<std::uint8_t>> readPart(const std::string& path, std::size_t bytes,
+                                                  bool fromEnd) {
+    if (path.empty())
+        return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    const std::size_t start = fromEnd && size > bytes ? size - bytes : 0;
+    std::vector<std::uint8_t> part(std::min(bytes, size));
+    std::size_t got = 0;
+    while (got < part.size()) {
+        const ssize_t n =
+            ::pread(fd, part.data() + got, part.size() - got, static_cast<off_t>(start + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    part.resize(got);
+    return part;
+}
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> FileUtils::getFileHead(std::string_view name,
+                                                                std::size_t bytes) {
+    return readPart(fullPathForFilename(name), bytes, false);
+}
+
+std::optional<std::vector<std::uint8_t>> FileUtils::getFileTail(std::string_view name,
+                                                                std::size_t bytes) {
+    return readPart(fullPathForFilename(name), bytes, true);
+}
+
 }  // namespace eng

@@ -42,6 +42,10 @@ class FileUtils : public Singleton<FileUtils> {
     // The whole file, or nothing when it is missing, can't be read or is larger than 64 MiB.
     std::optional<std::string> getStringFromFile(std::string_view name);
     std::optional<std::vector<std::uint8_t>> getDataFromFile(std::string_view name);
+    // At most the first (or the last) `bytes` bytes, for a header (or a trailer) without
+    // reading the rest; nothing when the file can't be read.
+    std::optional<std::vector<std::uint8_t>> getFileHead(std::string_view name, std::size_t bytes);
+    std::optional<std::vector<std::uint8_t>> getFileTail(std::string_view name, std::size_t bytes);
 
   private:
     std::string lookUp(std::string_view name) const;

@@ -229,6 +229,16 @@ SettingsStore::SettingsStore(std::string filePath, FileSystem& files)
     state_->doc.SetObject();
 }
 
+void SettingsStore::installInMemory(std::optional<std::string> initial) {
+    // A fresh process-wide store, told before its first read that it has no file.
+    destroyInstance();
+    SettingsStore& store = getInstance();
+    std::lock_guard lock(store.mutex_);
+    store.inMemory_ = true;
+    store.path_.clear();
+    store.initialText_ = std::move(initial);
+}
+
 SettingsStore::~SettingsStore() = default;
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -272,9 +282,19 @@ void SettingsStore::ensureLoaded() {
 void SettingsStore::load() {
     State& s = *state_;
     s.loaded = true;
+    std::string text;
+    if (inMemory_) {
+        if (!initialText_)
+            return;
+        text = std::move(*initialText_);
+        initialText_.reset();
+        if (!parseSettings(text))
+            logMessage(LogPriority::Error, kLogTag,
+                       "the profile given is not settings; using defaults");
+        return;
+    }
     removeStaleTemporaries(path_);
 
-    std::string text;
     std::string why;
     switch (readWholeFile(files_, path_, text, why)) {
         case ReadOutcome::Absent:
@@ -291,19 +311,8 @@ void SettingsStore::load() {
     }
 
     std::string problem;
-    rapidjson::Document parsed;
-    if (const std::optional<JsonParseError> error = parseJson(text, parsed)) {
-        problem = "not valid JSON: " + error->what + " at line " +
-                  std::to_string(error->position.line) + ", column " +
-                  std::to_string(error->position.column);
-    } else if (!parsed.IsObject()) {
-        problem = "not a JSON object";
-    } else {
-        s.doc.Swap(parsed);
-        s.fileMatchesMemory = true;
+    if (parseSettings(text, &problem))
         return;
-    }
-
     s.unreadableFileInPlace = true;
     s.unreadableReason = problem;
     if (!moveAsideUnreadable()) {
@@ -313,6 +322,25 @@ void SettingsStore::load() {
                    "using defaults and leaving it untouched",
                    absolutePath(path_).c_str(), problem.c_str(), std::strerror(error));
     }
+}
+
+bool SettingsStore::parseSettings(const std::string& text, std::string* problem) {
+    rapidjson::Document parsed;
+    std::string why;
+    if (const std::optional<JsonParseError> error = parseJson(text, parsed)) {
+        why = "not valid JSON: " + error->what + " at line " +
+              std::to_string(error->position.line) + ", column " +
+              std::to_string(error->position.column);
+    } else if (!parsed.IsObject()) {
+        why = "not a JSON object";
+    } else {
+        state_->doc.Swap(parsed);
+        state_->fileMatchesMemory = true;
+        return true;
+    }
+    if (problem)
+        *problem = why;
+    return false;
 }
 
 // Renames the unreadable file out of the way and reports where it went. On failure errno
@@ -354,6 +382,10 @@ bool SettingsStore::moveAsideUnreadable() {
 
 void SettingsStore::save() {
     State& s = *state_;
+    if (inMemory_) {
+        s.fileMatchesMemory = true;  // memory is all there is
+        return;
+    }
     if (s.readFailed)
         return;  // said so at load
     if (s.unreadableFileInPlace && !moveAsideUnreadable()) {

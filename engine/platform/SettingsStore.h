@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "engine/base/Singleton.h"
@@ -30,6 +31,10 @@ class SettingsStore : public Singleton<SettingsStore> {
 
     // Where getInstance() keeps the file, from the environment at the time of the call.
     static std::string defaultFilePath();
+    // Makes getInstance() a store that keeps everything in memory and never touches a disk (a
+    // throwaway profile: autoplay's, a replay's), starting from `initial` read as a settings
+    // file would be, or from nothing. It lasts until destroyInstance().
+    static void installInMemory(std::optional<std::string> initial);
 
     // A real profile is a few hundred bytes; anything this large is not one.
     static constexpr long kMaxFileBytes = 1 << 20;
@@ -46,7 +51,9 @@ class SettingsStore : public Singleton<SettingsStore> {
     int getIntegerForKey(const std::string& key, int defaultValue);
     void setIntegerForKey(const std::string& key, int value);
 
+    // Empty for a store in memory.
     const std::string& getFilePath() const { return path_; }
+    bool isInMemory() const { return inMemory_; }
 
   private:
     friend Singleton<SettingsStore>;
@@ -57,6 +64,8 @@ class SettingsStore : public Singleton<SettingsStore> {
 
     void ensureLoaded();
     void load();
+    // Takes `text` as the settings when it is a settings object; else false with why.
+    bool parseSettings(const std::string& text, std::string* problem = nullptr);
     bool moveAsideUnreadable();
     void save();
     bool writeTemporary(const std::string& dir, std::string& temp);
@@ -64,6 +73,8 @@ class SettingsStore : public Singleton<SettingsStore> {
 
     std::mutex mutex_;
     std::string path_;
+    bool inMemory_ = false;
+    std::optional<std::string> initialText_;
     FileSystem& files_;
     std::unique_ptr<State> state_;
 };

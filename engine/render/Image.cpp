@@ -58,6 +58,9 @@ bool pngIsSane(std::span<const std::uint8_t> bytes, std::string& error) {
 
 }  // namespace
 
+// The size in a PNG's signature and IHDR chunk (the first 24 bytes).
+static bool readHeaderSize(std::span<const std::uint8_t> bytes, int& width, int& height);
+
 void setImageDecoder(ImageDecoder decoder) {
     installedDecoder() = std::move(decoder);
 }
@@ -76,8 +79,20 @@ bool readPngSize(std::span<const std::uint8_t> bytes, int& width, int& height) {
     // A file cut short or with a lying chunk is left to decodeImage, which says what is wrong;
     // walking the chunks costs nothing next to inflating them.
     std::string unused;
-    if (!pngIsSane(bytes, unused) || bytes.size() < 24 ||
-        !std::equal(kPngSignature, kPngSignature + 8, bytes.begin()) ||
+    return pngIsSane(bytes, unused) && readHeaderSize(bytes, width, height);
+}
+
+bool readPngSizeFromEnds(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail,
+                         int& width, int& height) {
+    // An empty IEND chunk: its length, its type and its fixed CRC.
+    static constexpr std::uint8_t kEnd[kPngTailBytes] = {0,   0,   0,    0,    'I',  'E',
+                                                         'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    return tail.size() == kPngTailBytes && std::equal(kEnd, kEnd + kPngTailBytes, tail.begin()) &&
+           readHeaderSize(head, width, height);
+}
+
+static bool readHeaderSize(std::span<const std::uint8_t> bytes, int& width, int& height) {
+    if (bytes.size() < 24 || !std::equal(kPngSignature, kPngSignature + 8, bytes.begin()) ||
         std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
         return false;
     const std::uint32_t w = bigEndian(bytes, 16);

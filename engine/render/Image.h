@@ -33,5 +33,11 @@ bool decodeImage(std::span<const std::uint8_t> bytes, Image& out, std::string& e
 // The size a PNG's header gives, without decoding anything; false when the bytes do not start
 // like a PNG.
 bool readPngSize(std::span<const std::uint8_t> bytes, int& width, int& height);
+// The same from a file's first kPngHeadBytes and last kPngTailBytes alone: true when the head
+// is a PNG's and the tail its end chunk. The chunks between are checked when it is decoded.
+constexpr std::size_t kPngHeadBytes = 24;
+constexpr std::size_t kPngTailBytes = 12;
+bool readPngSizeFromEnds(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail,
+                         int& width, int& height);
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/content/ContentError.h"
+#include "engine/platform/FileUtils.h"
 
 namespace eng {
 
@@ -21,19 +22,38 @@ RefPtr<Texture> Texture::createEncoded(int width, int height, std::vector<std::u
     return texture;
 }
 
+RefPtr<Texture> Texture::createFromFile(int width, int height, std::string path) {
+    if (width <= 0 || height <= 0 || path.empty())
+        return nullptr;
+    RefPtr<Texture> texture(new Texture(Image{width, height, {}}, std::move(path)));
+    texture->unread_ = true;
+    return texture;
+}
+
 const Image& Texture::getImage() const {
-    if (!encoded_.empty())
+    if (!encoded_.empty() || unread_)
         const_cast<Texture*>(this)->decode();  // the pixels were always this texture's
     return image_;
 }
 
 void Texture::decode() {
-    const std::vector<std::uint8_t> encoded = std::move(encoded_);
+    std::vector<std::uint8_t> encoded = std::move(encoded_);
     encoded_.clear();
     Image decoded;
     std::string error;
     const auto expected =
         static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height) * 4;
+    if (unread_) {
+        unread_ = false;
+        std::optional<std::vector<std::uint8_t>> bytes =
+            FileUtils::getInstance().getDataFromFile(path_);
+        if (!bytes) {
+            reportContentError(path_, "image could not be read");
+            image_.pixels.assign(expected, 0);
+            return;
+        }
+        encoded = std::move(*bytes);
+    }
     if (!decodeImage(encoded, decoded, error)) {
         reportContentError(path_, "not a readable PNG (" + error + ")");
     } else if (decoded.width != image_.width || decoded.height != image_.height ||

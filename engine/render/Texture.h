@@ -30,6 +30,9 @@ class Texture : public Ref {
     // not to decode is reported then, naming `path`, and leaves blank pixels of the size.
     static RefPtr<Texture> createEncoded(int width, int height, std::vector<std::uint8_t> encoded,
                                          std::string path);
+    // The PNG file at `path`, whose header gave that size: read and decoded on first use, so a
+    // run that never draws reads only its header and its end.
+    static RefPtr<Texture> createFromFile(int width, int height, std::string path);
     ~Texture() override;
 
     int getPixelsWide() const { return image_.width; }
@@ -39,7 +42,7 @@ class Texture : public Ref {
         return {static_cast<float>(image_.width), static_cast<float>(image_.height)};
     }
     const Image& getImage() const;
-    bool isDecoded() const { return encoded_.empty(); }
+    bool isDecoded() const { return encoded_.empty() && !unread_; }
     const std::string& getPath() const { return path_; }
 
     // For drawing backends only.
@@ -53,6 +56,7 @@ class Texture : public Ref {
 
     Image image_;                        // its pixels are empty until decoded
     std::vector<std::uint8_t> encoded_;  // kept until decoded
+    bool unread_ = false;                // the file at path_ is read when decoded
     std::string path_;
     BackendHandle* backendHandle_ = nullptr;
     std::function<void(BackendHandle*)> releaseHandle_;

@@ -18,19 +18,23 @@ RefPtr<Texture> TextureCache::getTexture(const std::string& name) {
     }
     if (auto it = textures_.find(path); it != textures_.end())
         return it->second;
+    // Pictures of an allowed size are read and decoded when first drawn (see Texture): now
+    // only their first and last bytes are, for the size and to see that the file is whole. Any
+    // other file goes to the decoder now, which refuses it with its reason.
+    const auto head = files.getFileHead(path, kPngHeadBytes);
+    const auto tail = files.getFileTail(path, kPngTailBytes);
+    int width = 0;
+    int height = 0;
+    if (head && tail && readPngSizeFromEnds(*head, *tail, width, height) &&
+        width <= kMaxImageSide && height <= kMaxImageSide) {
+        RefPtr<Texture> texture = Texture::createFromFile(width, height, path);
+        textures_[path] = texture;
+        return texture;
+    }
     auto bytes = files.getDataFromFile(path);
     if (!bytes) {
         reportContentError(path, "image could not be read");
         return nullptr;
-    }
-    // Pictures of an allowed size are decoded when first drawn (see Texture); a header that
-    // claims more goes to the decoder now, which refuses it with its reason.
-    int width = 0;
-    int height = 0;
-    if (readPngSize(*bytes, width, height) && width <= kMaxImageSide && height <= kMaxImageSide) {
-        RefPtr<Texture> texture = Texture::createEncoded(width, height, std::move(*bytes), path);
-        textures_[path] = texture;
-        return texture;
     }
     Image image;
     std::string error;

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -429,6 +430,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform,
                  std::uint8_t parentOpacity) {
     if (!visible_)
         return;
+    beforeDraw();
     AffineTransform world = parentTransform.concat(getNodeToParentTransform());
     auto opacity = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
     const auto& children = getChildren();
@@ -441,6 +443,43 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform,
 }
 
 void Node::draw(Renderer&, const AffineTransform&, std::uint8_t) {}
+
+namespace {
+// A node's ancestors from the root down to the node itself; false when deeper than `path`.
+bool pathFromRoot(const Node& node, std::array<const Node*, 64>& path, std::size_t& length) {
+    length = 0;
+    for (const Node* n = &node; n; n = n->getParent()) {
+        if (length == path.size())
+            return false;
+        path[length++] = n;
+    }
+    std::reverse(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(length));
+    return true;
+}
+}  // namespace
+
+bool Node::isDrawnAfter(const Node& a, const Node& b) {
+    if (&a == &b)
+        return false;
+    std::array<const Node*, 64> pathA;
+    std::array<const Node*, 64> pathB;
+    std::size_t lengthA = 0;
+    std::size_t lengthB = 0;
+    if (!pathFromRoot(a, pathA, lengthA) || !pathFromRoot(b, pathB, lengthB) ||
+        pathA[0] != pathB[0]) {
+        return false;
+    }
+    std::size_t k = 1;
+    while (k < lengthA && k < lengthB && pathA[k] == pathB[k])
+        ++k;
+    // The parent's children in drawing order, with their places up to date.
+    pathA[k - 1]->sortChildrenIfNeeded();
+    if (k == lengthA)  // a is an ancestor of b: b is drawn before a under a negative z-order
+        return pathB[k]->localZOrder_ < 0;
+    if (k == lengthB)
+        return pathA[k]->localZOrder_ >= 0;
+    return pathA[k]->indexInParent_ > pathB[k]->indexInParent_;
+}
 
 void Node::updateDrawOrder(std::uint32_t& counter) {
     const auto& children = getChildren();

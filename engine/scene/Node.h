@@ -147,11 +147,18 @@ class Node : public Ref {
                        std::uint8_t parentOpacity);
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform,
                       std::uint8_t opacity);
+    // Called just before the node's transform is taken for drawing: a node whose looks are
+    // computed only when seen (instead of by a per-frame callback) brings them up to date.
+    virtual void beforeDraw() {}
 
     // Rank of the node in drawing order over the whole subtree walked by updateDrawOrder()
     // (hidden nodes included): a higher rank is drawn later, so it is on top. Input uses it.
     std::uint32_t getDrawOrder() const { return drawOrder_; }
     void updateDrawOrder(std::uint32_t& counter);
+    // True when `a` comes later than `b` in that order (so is on top), worked out from their
+    // places under their common ancestor alone: ranking a few input listeners this way does not
+    // walk the whole scene. False for nodes of different trees.
+    static bool isDrawnAfter(const Node& a, const Node& b);
 
   protected:
     Node();

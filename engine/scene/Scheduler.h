@@ -38,6 +38,9 @@ class Scheduler {
     std::size_t getScheduledCount() const { return liveCount_; }
 
     void update(float dt);
+    // Frames begun so far (update calls). A node whose only per-frame work is cosmetic keeps
+    // no callback: it notes this count when it starts running and catches up when drawn.
+    std::uint64_t getFramesBegun() const { return framesBegun_; }
 
   private:
     Entry* find(const Node* target, std::string_view key) const;
@@ -52,6 +55,7 @@ class Scheduler {
     std::vector<std::unique_ptr<Entry>> spare_;
     // Callbacks replaced while the frame runs; one of them may be the running one.
     std::vector<std::unique_ptr<std::function<void(float)>>> replaced_;
+    std::uint64_t framesBegun_ = 0;
     std::size_t liveCount_ = 0;
     std::size_t deadCount_ = 0;
     bool updating_ = false;

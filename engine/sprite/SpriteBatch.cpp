@@ -43,6 +43,7 @@ void SpriteBatch::collect(Node& node, const AffineTransform& parentTransform,
         node.visit(renderer, parentTransform, parentOpacity);
         return;
     }
+    node.beforeDraw();
     AffineTransform world = parentTransform.concat(node.getNodeToParentTransform());
     auto opacity = static_cast<std::uint8_t>(node.getOpacity() * parentOpacity / 255);
     TexturedQuad quad;

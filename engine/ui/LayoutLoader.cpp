@@ -466,12 +466,15 @@ RefPtr<Node> loadLayoutFromString(const std::string& text, const std::string& fi
 }
 
 RefPtr<Node> loadLayout(const std::string& fileName) {
-    std::optional<std::string> text = FileUtils::getInstance().getStringFromFile(fileName);
+    // Read, and reported, by its full path, as the other readers name their files.
+    const std::string path = FileUtils::getInstance().fullPathForFilename(fileName);
+    std::optional<std::string> text =
+        path.empty() ? std::nullopt : FileUtils::getInstance().getStringFromFile(path);
     if (!text) {
-        reportContentError(fileName, "layout file not found");
+        reportContentError(path.empty() ? fileName : path, "layout file not found");
         return nullptr;
     }
-    return loadLayoutFromString(*text, fileName);
+    return loadLayoutFromString(*text, path);
 }
 
 }  // namespace eng

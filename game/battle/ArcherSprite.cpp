@@ -42,9 +42,8 @@ constexpr float kBack210 = static_cast<float>(210.0 * kDegToRad);
 
 constexpr float kStepMargin = 30.0f;
 constexpr float kShootTime = 0.3f;  // both the shooting pose and the cooldown
-constexpr double kVolleyInterval = 0.1;
 constexpr double kRespawnDelay = 0.5;
-constexpr int kRespawnActionTag = 1;  // the pending respawn, among the volleys
+constexpr int kRespawnActionTag = 1;  // the pending respawn (volleys: ArcherVolleys.cpp)
 constexpr float kNameLabelY = 80.0f;
 constexpr float kHeartsBarY = 60.0f;
 constexpr int kRespawnShield = 3;
@@ -459,8 +458,7 @@ void ArcherSprite::attack() {
     shootCooldown_ = kShootTime;
     isAttack_ = true;
     for (int i = 0; i < lineBulletNum_; ++i) {
-        runAction(eng::Sequence::create({eng::Delay::create(i * kVolleyInterval + kVolleyInterval),
-                                         eng::CallBack::create([this] { createBullet(); })}));
+        runAction(volley(i));
         if (firesSingleArrow(bulletType_))
             break;
     }

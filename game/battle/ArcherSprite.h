@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 
@@ -73,6 +74,7 @@ class ArcherSprite : public eng::Node {
     void setTargetDirection(float direction);
     float getTargetDirection() const { return targetDirection_; }
     float getDirection() const { return direction_; }
+    void setDirection(float direction) { direction_ = direction; }
     // One turning step of at most 20 degrees, the shorter way.
     void rotateDirection();
     // One movement step along `direction`, blocked by edges and obstacles.
@@ -90,6 +92,7 @@ class ArcherSprite : public eng::Node {
     void addExp(float x);
     void eatFood(int foodType, float foodScore);
     int getArcherLv() const { return level_; }
+    void setArcherLv(int level) { level_ = level; }
     int getArcherExp() const { return exp_; }
     float getHp() const { return hp_; }
     int getMaxHp() const { return maxHp_; }
@@ -113,6 +116,8 @@ class ArcherSprite : public eng::Node {
     // --- Combat --------------------------------------------------------------------------------
     void attack();
     void createBullet();
+    // A volley (a delay, then createBullet) that is not running, for place `index` of a shot.
+    eng::Action* volley(int index);
     eng::Vec2 getBulletPos() const;
     void setBulletType(int type);
     int getBulletType() const { return bulletType_; }
@@ -191,6 +196,8 @@ class ArcherSprite : public eng::Node {
     eng::ProgressBar* heartsBar_ = nullptr;
 
     eng::RefPtr<eng::Action> respawn_;  // the pending respawn after a death, reused
+    // Volleys of a shot, each tagged with its place in the shot, kept for the next shots.
+    std::vector<eng::RefPtr<eng::Action>> volleys_;
 };
 
 }  // namespace vantorel

@@ -6,8 +6,6 @@
 #include "battle/SpriteManager.h"
 #include "battle/Tuning.h"
 #include "data/DataManager.h"
-#include "engine/action/InstantActions.h"
-#include "engine/action/IntervalActions.h"
 #include "engine/animation/Armature.h"
 #include "platform/UIUtils.h"
 #include "tables/ArrowTypeTable.h"
@@ -17,6 +15,9 @@ namespace vantorel {
 namespace {
 
 constexpr double kFadeTime = 0.5;
+// The slack with which a timed action reaches its end, kept so the fade lasts the frames the
+// action did (30 at 60 frames a second).
+constexpr double kFadeEndSlack = 1e-6;
 
 }  // namespace
 
@@ -32,6 +33,7 @@ void BulletSprite::initBulletSprite(float direction, int bulletType, int archerI
     bulletType_ = bulletType;
     archerId_ = archerId;
     fading_ = false;
+    fadeElapsed_ = 0.0;
     setOpacity(255);  // a reused arrow comes back faded out
 
     eng::RefPtr<eng::Armature> effect(effect_);
@@ -48,10 +50,6 @@ void BulletSprite::initBulletSprite(float direction, int bulletType, int archerI
         effect_->play(actionType_, 0.0f, !isStationary());
         if (effect_->getParent() != this)
             addChild(effect_);
-    }
-    if (!fade_) {
-        fade_ = eng::Sequence::create(
-            {eng::FadeOut::create(kFadeTime), eng::CallBack::create([this] { leaveMap(); })});
     }
     // The effect is drawn along +x; the engine turns clockwise.
     setRotation(static_cast<float>(-direction * 180.0 / std::numbers::pi));
@@ -74,8 +72,10 @@ void BulletSprite::initData(int bulletType) {
 }
 
 void BulletSprite::update(float dt) {
-    if (isDead_)
+    if (isDead_) {
+        stepFade(dt);
         return;
+    }
     // Tested where it stands before it moves, so the spawn point is tested too.
     if (SpriteManager::getInstance()->checkBulletCollision(this)) {
         destroyBullet();
@@ -120,7 +120,21 @@ void BulletSprite::destroyBullet() {
     if (fading_)
         return;
     fading_ = true;
-    runAction(fade_.get());
+    fadeElapsed_ = 0.0;
+}
+
+void BulletSprite::stepFade(float dt) {
+    if (!fading_)
+        return;
+    fadeElapsed_ += dt;
+    if (fadeElapsed_ >= kFadeTime - kFadeEndSlack) {
+        setOpacity(0);
+        leaveMap();
+        return;
+    }
+    // Rounded to the nearest step of opacity; only the picture shows it.
+    const float t = static_cast<float>(fadeElapsed_ / kFadeTime);
+    setOpacity(static_cast<std::uint8_t>(255.0f * (1.0f - t) + 0.5f));
 }
 
 void BulletSprite::leaveMap() {

@@ -4,7 +4,6 @@
 #include "engine/scene/Node.h"
 
 namespace eng {
-class Action;
 class Armature;
 }  // namespace eng
 
@@ -40,13 +39,22 @@ class BulletSprite : public eng::Node {
     int getRange() const { return range_; }
 
     // Marks the arrow dead, fades it for 0.5 s and removes it; a second call changes nothing.
+    // The fade is two numbers the arrow's own frame step advances, not a timed action: no
+    // action to run, step and sweep for every arrow that ends.
     void destroyBullet();
+    bool isFading() const { return fading_; }
 
     void update(float dt) override;
+
+    // Its place in the registry's list of arrows on the map.
+    std::size_t getMapSlot() const { return mapSlot_; }
+    void setMapSlot(std::size_t slot) { mapSlot_ = slot; }
 
   private:
     BulletSprite() = default;
     bool isStationary() const;
+    // One frame of the fade; at its end the arrow leaves the map.
+    void stepFade(float dt);
     // The end of the fade: off the map, and back to the registry for reuse.
     void leaveMap();
 
@@ -64,8 +72,8 @@ class BulletSprite : public eng::Node {
     float travelled_ = 0.0f;
     float lifetimeLeft_ = 0.0f;
     bool fading_ = false;
-    // The fade and removal, built with the arrow and run once per flight.
-    eng::RefPtr<eng::Action> fade_;
+    double fadeElapsed_ = 0.0;  // seconds, as a timed action would count them
+    std::size_t mapSlot_ = 0;
 };
 
 }  // namespace vantorel

@@ -5,6 +5,7 @@
 #include "battle/SpriteManager.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Random.h"
 #include "engine/sprite/SpriteBatch.h"
 
@@ -41,16 +42,61 @@ void FoodSprite::initFoodSprite(int type) {
     }
     pulseDirection_ = static_cast<float>(tempSymbol);
     tempSymbol = -tempSymbol;
+    owed_ = 0;
     setScale(foodScale_);
-    scheduleUpdate();
 }
 
 void FoodSprite::update(float) {
+    catchUpPulse();
+    pulseOnce();
+    setScale(foodScale_);
+}
+
+void FoodSprite::pulseOnce() const {
     if (foodScale_ >= maxScale_)
         pulseDirection_ = -1.0f;
     else if (foodScale_ <= minScale_)
         pulseDirection_ = 1.0f;
     foodScale_ = static_cast<float>(static_cast<double>(foodScale_) + pulseDirection_ * kPulseStep);
+}
+
+std::uint64_t FoodSprite::framesNow() const {
+    eng::Director* director = eng::Director::hasInstance() ? eng::Director::getInstance() : nullptr;
+    return director ? director->getScheduler().getFramesBegun() : 0;
+}
+
+void FoodSprite::catchUpPulse() const {
+    if (!pulsing_ && owed_ == 0)
+        return;
+    // A frame begun while the pellet was running would have run its pulse: one entering
+    // between frames pulses in the next one, one entering during a frame's callbacks in the
+    // frame after (the count was already raised when it arrived).
+    std::uint64_t steps = owed_;
+    owed_ = 0;
+    if (pulsing_) {
+        const std::uint64_t now = framesNow();
+        steps += now - pulsedUpTo_;
+        pulsedUpTo_ = now;
+    }
+    for (; steps > 0; --steps)
+        pulseOnce();
+}
+
+void FoodSprite::onEnter() {
+    eng::Sprite::onEnter();
+    pulsedUpTo_ = framesNow();
+    pulsing_ = true;
+}
+
+void FoodSprite::onExit() {
+    // The steps owed so far are kept, not played: an eaten pellet is never looked at again.
+    owed_ += framesNow() - pulsedUpTo_;
+    pulsing_ = false;
+    eng::Sprite::onExit();
+}
+
+void FoodSprite::beforeDraw() {
+    catchUpPulse();
     setScale(foodScale_);
 }
 
@@ -60,8 +106,20 @@ void FoodSprite::setMapPosition(eng::Vec2 position) {
 }
 
 void FoodSprite::removeFood(eng::Vec2 target) {
-    runAction(eng::Sequence::create(
-        {eng::MoveTo::create(kSlideSeconds, target), eng::RemoveSelf::create()}));
+    if (!slide_) {
+        eng::RefPtr<eng::MoveTo> move = eng::MoveTo::create(kSlideSeconds, target);
+        slideMove_ = move.get();
+        slide_ = eng::Sequence::create({move, eng::CallBack::create([this] { leaveMap(); })});
+    }
+    slideMove_->setDestination(target);
+    runAction(slide_.get());
+}
+
+void FoodSprite::leaveMap() {
+    eng::RefPtr<FoodSprite> keep(this);  // the layer may hold the last reference
+    removeFromParent(true);
+    if (SpriteManager::hasInstance())
+        SpriteManager::getInstance()->recyclePellet(this);
 }
 
 }  // namespace vantorel

@@ -258,7 +258,7 @@ FoodSprite* GameMap::addFoodSprite(int requestType, eng::Vec2 cell) {
         }
     }
 
-    eng::RefPtr<FoodSprite> pellet = FoodSprite::createFoodSprite(kind);
+    eng::RefPtr<FoodSprite> pellet = registry->makePellet(kind);
     pellet->setMapPosition(position);
     const eng::Vec2 id = pellet->getMapId();
     if (id.x < 0.0f || id.y < 0.0f)

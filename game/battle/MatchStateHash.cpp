@@ -14,7 +14,7 @@ namespace vantorel {
 
 namespace {
 
-// FNV-1a over 32-bit words: cheap, and every bit of the input reaches the result.
+// FNV-1a over the bytes of 32-bit words: the hash of recordings of format 1.
 class Hasher {
   public:
     void add(std::uint32_t word) {
@@ -50,18 +50,33 @@ std::uint64_t mix(std::uint64_t x) {
     return x;
 }
 
-}  // namespace
+// A word at a time: one multiply and a shift per word (a 64-bit one takes a point or a pair
+// of numbers at once), where FNV takes four multiplies per 32 bits. Each step is a bijection of
+// the state for a given word, and the final mix spreads every input bit over the result.
+class WordHasher {
+  public:
+    void add(std::uint64_t word) {
+        value_ = (value_ ^ word) * 0x9e3779b97f4a7c15ull;
+        value_ ^= value_ >> 29;
+    }
+    void add(std::uint32_t word) { add(static_cast<std::uint64_t>(word)); }
+    void add(float v) { add(std::bit_cast<std::uint32_t>(v)); }
+    void add(int v) { add(static_cast<std::uint32_t>(v)); }
+    void add(bool v) { add(static_cast<std::uint32_t>(v ? 1 : 0)); }
+    void add(eng::Vec2 v) {
+        add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v.x)) |
+            static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v.y)) << 32);
+    }
+    std::uint64_t value() const { return mix(value_); }
 
-std::uint64_t hashMatchState(float clockSeconds) {
-    SpriteManager* registry = SpriteManager::getInstance();
-    GameMap* map = registry->getArcherMap();
-    if (!map || registry->getArchers().empty())
-        return 0;
+  private:
+    std::uint64_t value_ = 0x6a09e667f3bcc909ull;
+};
 
-    Hasher h;
-    h.add(clockSeconds);
-    h.add(static_cast<int>(registry->getArchers().size()));
-    for (const eng::RefPtr<ArcherSprite>& archer : registry->getArchers()) {
+template <class H>
+void addArchers(H& h, const SpriteManager& registry) {
+    h.add(static_cast<int>(registry.getArchers().size()));
+    for (const eng::RefPtr<ArcherSprite>& archer : registry.getArchers()) {
         h.add(archer->getArcherId());
         h.add(archer->getPosition());
         h.add(archer->getDirection());
@@ -72,6 +87,52 @@ std::uint64_t hashMatchState(float clockSeconds) {
         h.add(archer->getKillNum());
         h.add(archer->getIsAlive());
     }
+}
+
+std::uint64_t hashWords(float clockSeconds, const SpriteManager& registry) {
+    WordHasher h;
+    h.add(clockSeconds);
+    addArchers(h, registry);
+    std::uint64_t arrows = 0;
+    int arrowCount = 0;
+    for (const eng::RefPtr<BulletSprite>& arrow : registry.getArrowsOnMap()) {
+        if (arrow->getIsDead())
+            continue;
+        WordHasher one;
+        one.add(arrow->getPosition());
+        one.add(arrow->getDirection());
+        one.add(arrow->getBulletType());
+        one.add(arrow->getArcherId());
+        arrows += one.value();
+        ++arrowCount;
+    }
+    h.add(arrowCount);
+    h.add(arrows);
+    h.add(static_cast<int>(registry.getFoodCount()));
+    h.add(registry.getPelletHashSum());
+    return h.value();
+}
+
+}  // namespace
+
+std::uint64_t pelletStateHash(eng::Vec2 position, int foodType) {
+    WordHasher one;
+    one.add(position);
+    one.add(foodType);
+    return one.value();
+}
+
+std::uint64_t hashMatchState(float clockSeconds, StateHashScheme scheme) {
+    SpriteManager* registry = SpriteManager::getInstance();
+    GameMap* map = registry->getArcherMap();
+    if (!map || registry->getArchers().empty())
+        return 0;
+    if (scheme == StateHashScheme::Words)
+        return hashWords(clockSeconds, *registry);
+
+    Hasher h;
+    h.add(clockSeconds);
+    addArchers(h, *registry);
 
     std::uint64_t arrows = 0;
     int arrowCount = 0;

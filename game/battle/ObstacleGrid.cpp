@@ -92,9 +92,11 @@ bool ObstacleGrid::realOverlaps(const OBBRect& shape) const {
     if (!useGrid_)
         return std::any_of(real_.begin(), real_.end(), test);
     if (shape.isCircle()) {
-        // The circle's box widened by a cell, so that rounding at its edge can never miss one.
+        // An obstacle the circle touches shares a point with the circle's box, and that point's
+        // cell is filed for both: the box, widened by a point against rounding at its edge,
+        // names every cell to look in (a few, where widening by a whole cell gave 16).
         const eng::Vec2 c = shape.getCentre();
-        const float reach = shape.getRadius() + battle::kCellSize;
+        const float reach = shape.getRadius() + 1.0f;
         Span columns, rows;
         if (!spanOf(c.x - reach, c.x + reach, columns) || !spanOf(c.y - reach, c.y + reach, rows))
             return std::any_of(real_.begin(), real_.end(), test);

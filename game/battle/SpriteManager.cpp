@@ -9,6 +9,7 @@
 #include "battle/BulletSprite.h"
 #include "battle/FoodSprite.h"
 #include "battle/GameMap.h"
+#include "battle/MatchStateHash.h"
 #include "battle/Tuning.h"
 #include "data/DataManager.h"
 #include "engine/content/ContentError.h"
@@ -36,11 +37,11 @@ SpriteManager::~SpriteManager() = default;
 // --- Populating a match ----------------------------------------------------------------------
 
 void SpriteManager::clearAllData() {
-    for (FoodColumn& column : foodGrid_)
-        for (auto& cell : column)
-            cell.clear();
+    unfileAllFood();
     archers_.clear();
     spareBullets_.clear();
+    arrowsOnMap_.clear();
+    sparePellets_.clear();
     arrowShapes_.clear();
     playerArcher_ = nullptr;
     archerMap_ = nullptr;
@@ -130,9 +131,44 @@ FoodSprite* SpriteManager::addFoodSprite(int requestType, eng::Vec2 cell) {
     FoodSprite* pellet = archerMap_->addFoodSprite(requestType, cell);
     if (!pellet)
         return nullptr;
+    fileFood(pellet);
+    return pellet;
+}
+
+eng::RefPtr<FoodSprite> SpriteManager::makePellet(int kind) {
+    if (sparePellets_.empty())
+        return FoodSprite::createFoodSprite(kind);
+    eng::RefPtr<FoodSprite> pellet = std::move(sparePellets_.back());
+    sparePellets_.pop_back();
+    pellet->initFoodSprite(kind);
+    return pellet;
+}
+
+void SpriteManager::recyclePellet(FoodSprite* pellet) {
+    if (pellet && !pellet->getParent())
+        sparePellets_.emplace_back(pellet);
+}
+
+void SpriteManager::fileFood(FoodSprite* pellet) {
     const eng::Vec2 id = pellet->getMapId();
     foodGrid_[static_cast<std::size_t>(id.x)][static_cast<std::size_t>(id.y)].emplace_back(pellet);
-    return pellet;
+    ++foodCount_;
+    pelletHashSum_ += pelletStateHash(pellet->getPosition(), pellet->getFoodType());
+}
+
+void SpriteManager::unfileFood(std::vector<eng::RefPtr<FoodSprite>>& cell, std::size_t index) {
+    const FoodSprite* pellet = cell[index].get();
+    pelletHashSum_ -= pelletStateHash(pellet->getPosition(), pellet->getFoodType());
+    --foodCount_;
+    cell.erase(cell.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void SpriteManager::unfileAllFood() {
+    for (FoodColumn& column : foodGrid_)
+        for (auto& cell : column)
+            cell.clear();
+    foodCount_ = 0;
+    pelletHashSum_ = 0;
 }
 
 eng::Vec2 SpriteManager::getRandomPoint() const {
@@ -172,28 +208,30 @@ std::vector<std::pair<int, int>> SpriteManager::getAllArcherNameIndexBySort() co
 }
 
 void SpriteManager::getAllArcherNameIndexBySort(std::vector<std::pair<int, int>>& ranking) const {
-    ranking.clear();  // (score, name index) while sorting
-    for (const auto& archer : archers_)
-        ranking.emplace_back(archer->getScore(), archer->getNameIndex());
-    // Stable, so among equal scores the player stays first, then the computer archers by id. An
-    // insertion sort: ten entries, and unlike std::stable_sort it needs no buffer.
-    for (std::size_t i = 1; i < ranking.size(); ++i) {
-        const std::pair<int, int> entry = ranking[i];
-        std::size_t j = i;
-        for (; j > 0 && ranking[j - 1].first < entry.first; --j)
-            ranking[j] = ranking[j - 1];
-        ranking[j] = entry;
+    // The order starts from the last ranking: scores change little between two refreshes, so
+    // the insertion sort mostly confirms what it already has. The key (score, then registry
+    // place) is total, so the result is the stable sort of the registry's order whatever the
+    // order it starts from.
+    if (rankOrder_.size() != archers_.size()) {
+        rankOrder_.resize(archers_.size());
+        for (std::size_t i = 0; i < rankOrder_.size(); ++i)
+            rankOrder_[i] = {0, static_cast<int>(i)};
     }
-    for (auto& entry : ranking)
-        entry = {entry.second, entry.first};
-}
-
-std::size_t SpriteManager::getFoodCount() const {
-    std::size_t count = 0;
-    for (const FoodColumn& column : foodGrid_)
-        for (const auto& cell : column)
-            count += cell.size();
-    return count;
+    for (auto& entry : rankOrder_)
+        entry.first = archers_[static_cast<std::size_t>(entry.second)]->getScore();
+    const auto before = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    };
+    for (std::size_t i = 1; i < rankOrder_.size(); ++i) {
+        const std::pair<int, int> entry = rankOrder_[i];
+        std::size_t j = i;
+        for (; j > 0 && before(entry, rankOrder_[j - 1]); --j)
+            rankOrder_[j] = rankOrder_[j - 1];
+        rankOrder_[j] = entry;
+    }
+    ranking.clear();
+    for (const auto& [score, place] : rankOrder_)
+        ranking.emplace_back(archers_[static_cast<std::size_t>(place)]->getNameIndex(), score);
 }
 
 }  // namespace vantorel

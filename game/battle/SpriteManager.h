@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,10 @@ class SpriteManager : public eng::Ref, public eng::Singleton<SpriteManager> {
     ArcherSprite* getPlayerArcher() const { return playerArcher_; }
 
     eng::SpriteBatch* getFoodBatchNode(int kind) const;
+    // A pellet that has been eaten and has left the map, readied as a new one of `kind`, or a
+    // new pellet when none is spare: replacing eaten pellets allocates nothing.
+    eng::RefPtr<FoodSprite> makePellet(int kind);
+    void recyclePellet(FoodSprite* pellet);
     FoodSprite* addFoodSprite(int requestType, eng::Vec2 cell);
     // A point with both coordinates in [50, 2758) outside every obstacle's grown rectangle.
     eng::Vec2 getRandomPoint() const;
@@ -95,7 +100,11 @@ class SpriteManager : public eng::Ref, public eng::Singleton<SpriteManager> {
     const std::vector<eng::RefPtr<FoodSprite>>& getFoodList(int column, int row) const {
         return foodGrid_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
     }
-    std::size_t getFoodCount() const;
+    std::size_t getFoodCount() const { return foodCount_; }
+    // The sum of pelletStateHash over the filed pellets, kept as they are filed and eaten.
+    std::uint64_t getPelletHashSum() const { return pelletHashSum_; }
+    // Every arrow on the map, flying or fading, in no particular order.
+    const std::vector<eng::RefPtr<BulletSprite>>& getArrowsOnMap() const { return arrowsOnMap_; }
 
     float borderLeft = 0.0f;
     float borderTop = battle::kFieldSize;
@@ -111,6 +120,11 @@ class SpriteManager : public eng::Ref, public eng::Singleton<SpriteManager> {
     SpriteManager();
     ~SpriteManager() override;
     void setObstacles(std::vector<eng::RefPtr<ZhangaiRect>> obstacles);
+    // Pellets enter and leave the cell lists only through these, which keep the count and the
+    // hash sum.
+    void fileFood(FoodSprite* pellet);
+    void unfileFood(std::vector<eng::RefPtr<FoodSprite>>& cell, std::size_t index);
+    void unfileAllFood();
 
     using FoodColumn = std::array<std::vector<eng::RefPtr<FoodSprite>>, battle::kCellCount>;
     std::array<FoodColumn, battle::kCellCount> foodGrid_;
@@ -119,6 +133,12 @@ class SpriteManager : public eng::Ref, public eng::Singleton<SpriteManager> {
     std::vector<eng::RefPtr<ZhangaiRect>> zhangaiRects_;
     GameMap* archerMap_ = nullptr;  // not owned: the battle screen owns the map
     std::vector<eng::RefPtr<BulletSprite>> spareBullets_;
+    std::vector<eng::RefPtr<BulletSprite>> arrowsOnMap_;  // each knows its place here
+    std::vector<eng::RefPtr<FoodSprite>> sparePellets_;
+    std::size_t foodCount_ = 0;
+    std::uint64_t pelletHashSum_ = 0;
+    // (score, registry place) in the order of the last ranking asked for.
+    mutable std::vector<std::pair<int, int>> rankOrder_;
     ArrowShapeCache arrowShapes_;  // emptied with each match: content may change between them
     ObstacleGrid obstacleGrid_;    // zhangaiRects_, filed by cell
     bool spatialShortcuts_ = true;

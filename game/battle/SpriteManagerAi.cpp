@@ -115,7 +115,7 @@ void SpriteManager::checkCollisionFoodSprite(ArcherSprite* archer, eng::Vec2 pos
         archer->eatFood(eaten->getFoodType(), eaten->getFoodScore());
         if (!archer->getIsAI())
             SoundManager::getInstance().playEffect(SoundEffect::PelletEaten);
-        pellets.erase(pellets.begin() + static_cast<std::ptrdiff_t>(i));
+        unfileFood(pellets, i);
         --unvisited;
         addFoodSprite(
             eaten->getFoodType() == battle::kExpFood ? kReplaceExpFood : kReplaceHeartFood, cell);

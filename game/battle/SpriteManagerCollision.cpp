@@ -101,11 +101,25 @@ void SpriteManager::createBullet(eng::Vec2 position, float direction, int bullet
     }
     bullet->setPosition(position);
     archerMap_->addChild(bullet.get(), battle::kZArrow);
+    bullet->setMapSlot(arrowsOnMap_.size());
+    arrowsOnMap_.push_back(std::move(bullet));
 }
 
 void SpriteManager::recycleBullet(BulletSprite* bullet) {
-    if (bullet && !bullet->getParent())
-        spareBullets_.emplace_back(bullet);
+    if (!bullet || bullet->getParent())
+        return;
+    const std::size_t slot = bullet->getMapSlot();
+    if (slot < arrowsOnMap_.size() && arrowsOnMap_[slot].get() == bullet) {
+        eng::RefPtr<BulletSprite> keep = std::move(arrowsOnMap_[slot]);
+        if (slot + 1 != arrowsOnMap_.size()) {
+            arrowsOnMap_[slot] = std::move(arrowsOnMap_.back());
+            arrowsOnMap_[slot]->setMapSlot(slot);
+        }
+        arrowsOnMap_.pop_back();
+        spareBullets_.push_back(std::move(keep));
+        return;
+    }
+    spareBullets_.emplace_back(bullet);
 }
 
 bool SpriteManager::checkBulletCollision(BulletSprite* bullet) {

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "app/SceneManager.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SettingsStore.h"
 #include "platform/SoundManager.h"
@@ -48,6 +49,20 @@ eng::SettingsStore& store() {
     return eng::SettingsStore::getInstance();
 }
 
+// A count below zero (or a best rank below first place) is nothing the game writes: an edited
+// or damaged profile. It reads as the default, with one line naming the file, instead of
+// showing a minus sign no digit label can draw.
+int readCount(eng::SettingsStore& settings, const std::string& key, int fallback, int least = 0) {
+    const int value = settings.getIntegerForKey(key, fallback);
+    if (value >= least)
+        return value;
+    const std::string& file = settings.getFilePath();
+    eng::logMessage(
+        eng::LogPriority::Error, "vantorel", "profile %s: \"%s\" is %d, below %d; read as %d",
+        file.empty() ? "(in memory)" : file.c_str(), key.c_str(), value, least, fallback);
+    return fallback;
+}
+
 }  // namespace
 
 DataManager::DataManager() {
@@ -61,17 +76,17 @@ DataManager::DataManager() {
 void DataManager::loadProfile() {
     eng::SettingsStore& settings = store();
     isMusic_ = settings.getBoolForKey(kIsMusicKey, true);
-    playTimes_ = settings.getIntegerForKey(kPlayTimesKey, 0);
-    bestScore_ = settings.getIntegerForKey(kBestScoreKey, 0);
-    totalKillNum_ = settings.getIntegerForKey(kTotalKillNumKey, 0);
-    survivalTime_ = settings.getIntegerForKey(kSurvivalTimeKey, 0);
-    bestKillNum_ = settings.getIntegerForKey(kBestKillNumKey, 0);
-    bestRank_ = settings.getIntegerForKey(kBestRankKey, kDefaultBestRank);
+    playTimes_ = readCount(settings, kPlayTimesKey, 0);
+    bestScore_ = readCount(settings, kBestScoreKey, 0);
+    totalKillNum_ = readCount(settings, kTotalKillNumKey, 0);
+    survivalTime_ = readCount(settings, kSurvivalTimeKey, 0);
+    bestKillNum_ = readCount(settings, kBestKillNumKey, 0);
+    bestRank_ = readCount(settings, kBestRankKey, kDefaultBestRank, 1);
     nameIndex_ = settings.getIntegerForKey(kNameIndexKey, 1);
     nowUseSkinIndex_ = settings.getIntegerForKey(kNowUseSkinIndexKey, 1);
     for (const ItemRow& item : kItems) {
         const int type = itemNumber(item.type);
-        daojuNum_[type - 1] = settings.getIntegerForKey(daojuKey(type), item.startingCount);
+        daojuNum_[type - 1] = readCount(settings, daojuKey(type), item.startingCount);
     }
     clearAINameIndex();
     for (const SkinRow& skin : kSkins)

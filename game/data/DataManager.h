@@ -81,6 +81,10 @@ class DataManager : public eng::Singleton<DataManager> {
     // A name index 1 to 15 that neither the player nor another archer of the match has.
     int getRandomAINameIndex();
 
+    // Reads the profile from the settings store again, as at creation (a worker process starts
+    // each match from the profile the run started from).
+    void reloadProfile() { loadProfile(); }
+
     static constexpr int kNameCount = 15;
     static constexpr int kItemTypes = kItemTypeCount;
     static constexpr int kSkinTypes = kSkinCount;

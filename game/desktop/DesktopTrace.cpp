@@ -14,7 +14,9 @@ namespace vantorel {
 
 namespace {
 constexpr const char* kTag = "desktop";
-}
+// Steps a screen stands unchanged before it counts as settled: longer than a dialog's grow.
+constexpr int kSettledSteps = 15;
+}  // namespace
 
 void DesktopTrace::afterStep(std::uint64_t) {
     MainScene* scene = MainScene::getRootScene();
@@ -45,8 +47,11 @@ void DesktopTrace::afterStep(std::uint64_t) {
         screen += " focus " + focus_->focusedName();
     if (screen != screen_) {
         screen_ = screen;
+        stepsOnScreen_ = 0;
         eng::logMessage(eng::LogPriority::Debug, kTag, "%s", screen_.c_str());
     }
+    if (++stepsOnScreen_ == kSettledSteps)
+        eng::logMessage(eng::LogPriority::Debug, kTag, "settled");
     if (!battle) {
         clock_ = -1;
         volleys_ = 0;

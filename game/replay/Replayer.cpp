@@ -56,7 +56,9 @@ void Replayer::afterStep(std::uint64_t step) {
         return;
     played_ = frame;
     const std::uint64_t recorded = recording_.hashes[frame - 1];
-    const std::uint64_t replayed = currentStateHash();
+    // A recording keeps the hash it was made with.
+    const std::uint64_t replayed = currentStateHash(
+        recording_.formatVersion == 1 ? StateHashScheme::BytewiseFnv : StateHashScheme::Words);
     if (recorded != replayed)
         mismatch_ = Mismatch{frame, recorded, replayed};
 }

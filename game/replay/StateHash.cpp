@@ -1,14 +1,13 @@
 #include "replay/StateHash.h"
 
 #include "app/ScreenTouch.h"
-#include "battle/MatchStateHash.h"
 #include "screens/GameLayer.h"
 
 namespace vantorel {
 
-std::uint64_t currentStateHash() {
+std::uint64_t currentStateHash(StateHashScheme scheme) {
     const GameLayer* game = screen_touch::battleScreen();
-    return game ? hashMatchState(game->getRemainingTime()) : 0;
+    return game ? hashMatchState(game->getRemainingTime(), scheme) : 0;
 }
 
 }  // namespace vantorel

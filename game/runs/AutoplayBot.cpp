@@ -119,6 +119,20 @@ void AutoplayBot::onMenu() {
     waitFrames_ = kMenuPauseSteps;
 }
 
+void AutoplayBot::forgetHabits() {
+    const AutoplayBot fresh(options_);
+    stickCentre_ = fresh.stickCentre_;
+    stickAt_ = fresh.stickAt_;
+    shootAt_ = fresh.shootAt_;
+    shootTimer_ = fresh.shootTimer_;
+    steerTimer_ = fresh.steerTimer_;
+    heading_ = fresh.heading_;
+    wanderTimer_ = fresh.wanderTimer_;
+    wander_ = fresh.wander_;
+    heartCooldown_ = fresh.heartCooldown_;
+    shieldCooldown_ = fresh.shieldCooldown_;
+}
+
 void AutoplayBot::onGift() {
     auto* gift = dynamic_cast<GiftLayer*>(touch::layer(GiftLayer::kLayerName));
     if (!gift || gift->isClosing())
@@ -159,6 +173,8 @@ void AutoplayBot::onBattle(GameLayer& game) {
         nodes_.resume = touch::find(&game, GameLayer::kResumeButton);
         sawGameOver_ = false;
         claims_ = 0;
+        if (options_.freshEachMatch)
+            forgetHabits();
         stickDown_ = shootDown_ = false;
         propDelay_ = -1;
         waitFrames_ = kDialogSettleSteps;

@@ -31,6 +31,10 @@ class AutoplayBot : public eng::StepObserver {
         std::uint64_t seed = 1;       // the bot's own generator
         int maxResurrections = 3;     // claims per match at most
         double claimChance = 0.6;     // of the resurrection offer, while claims are left
+        // Each match begun with the bot's habits (timers, headings, cooldowns) as a new bot
+        // has them, so that a match does not depend on the ones played before it (workers).
+        // Off, they carry over from match to match, as they always have in one process.
+        bool freshEachMatch = false;
     };
     // Called just before the touch that starts match `index` (0 for the first) in `fireMode`.
     using MatchStartHook = std::function<void(int index, int fireMode)>;
@@ -67,6 +71,7 @@ class AutoplayBot : public eng::StepObserver {
     void shoot(GameLayer& game, bool wanted);
     void useItems(GameLayer& game, ArcherSprite& player, bool rivalNear);
     void liftFingers();
+    void forgetHabits();
     eng::Vec2 towardNearestPellet(const ArcherSprite& player);
     double uniform();
     int between(int low, int high);  // inclusive

@@ -11,6 +11,7 @@ AutoplayBot::Options botOptions(const AutoplaySession::Settings& settings) {
     options.matches = settings.matches;
     options.fireMode = settings.fireMode;
     options.seed = static_cast<std::uint64_t>(settings.seed);
+    options.freshEachMatch = settings.freshEachMatch;
     return options;
 }
 }  // namespace

@@ -25,6 +25,8 @@ class AutoplaySession : public eng::StepObserver {
         // Where the indices of the matches to play come from, when not 0 to matches - 1 (a
         // worker process is handed its matches one by one).
         AutoplayBot::NextMatch nextMatch;
+        // Each match played as by a fresh process (AutoplayBot::Options::freshEachMatch).
+        bool freshEachMatch = false;
     };
 
     AutoplaySession(const Settings& settings, MatchTracker::Report report,

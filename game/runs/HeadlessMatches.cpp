@@ -19,6 +19,7 @@ constexpr int kInterrupted = 130;
 // A match is 36,000 steps and the menu between two a few hundred: a run that goes this long
 // past the last match it started is stuck (a dialog nobody can close) and says so.
 constexpr std::uint64_t kStepsPerMatchLimit = 60ull * 60 * 15;
+constexpr std::uint64_t kStepsPerAliveLine = 60ull * 60;
 
 bool stopped(const std::atomic<bool>* stop) {
     return stop && stop->load();
@@ -109,11 +110,16 @@ int runAutoplayHeadless(const LaunchOptions& options, std::ostream& out, std::os
             progress.clear();
         }
         progress.step(reported + 1, screen_touch::battleScreen());
+        // A worker says it is alive once a simulated minute, so that its parent can tell a
+        // long match from a stopped process.
+        if (run.isWorker() && runner.getSteppedFrames() % kStepsPerAliveLine == 0)
+            out << "alive" << std::endl;
     }
     progress.clear();
     runner.removeStepObserver(&run.observer());
     status = run.finish(status, err);
-    if (status == kInterrupted)
+    // A worker's count would mislead: its parent says how far the whole run got.
+    if (status == kInterrupted && !run.isWorker())
         err << "vantorel: interrupted after " << run.matchesReported() << " of "
             << run.matchesAsked() << " matches\n";
     return status;
@@ -123,9 +129,9 @@ int runReplayHeadless(const LaunchOptions& options, std::ostream& out, std::ostr
                       const std::atomic<bool>* stop, const RendererAttacher& attachRenderer) {
     ReplayRun run;
     std::string error;
-    if (!run.prepare(options, error)) {
+    if (!run.prepare(options, error, stop)) {
         err << "vantorel: " << error << '\n';
-        return 1;
+        return stopped(stop) ? kInterrupted : 1;
     }
     eng::HeadlessRunner runner(*run.startGame());
     if (!runner.launch()) {

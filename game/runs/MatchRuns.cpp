@@ -1,19 +1,23 @@
 #include "runs/MatchRuns.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 
 #include "app/GameApplication.h"
 #include "app/GameStart.h"
+#include "data/DataManager.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/ProcessMemory.h"
+#include "engine/platform/SettingsStore.h"
 #include "replay/InputRecorder.h"
 #include "replay/Replayer.h"
 #include "runs/AutoplaySession.h"
 #include "runs/MatchReport.h"
-#include "runs/TemporaryProfile.h"
+#include "runs/ProfileFiles.h"
 
 namespace vantorel {
 
@@ -24,13 +28,12 @@ std::string profileFolderFor(const LaunchOptions& options) {
     return options.profileDir ? *options.profileDir : profileFolder();
 }
 
-// The profile folder asked for, else a new temporary one ("" when none could be made).
-std::string chooseProfile(LaunchOptions& options, std::unique_ptr<TemporaryProfile>& temporary) {
-    if (options.profileDir)
-        return *options.profileDir;
-    temporary = std::make_unique<TemporaryProfile>();
-    options.profileDir = temporary->folder();
-    return temporary->folder();
+// Folders that killed runs of older versions left in the temporary directory, idle this long,
+// are swept by the next run that would have made one.
+constexpr std::time_t kStaleRunFolderSeconds = 60 * 60;
+
+void sweepLeftoverRunFolders() {
+    sweepStaleRunFolders(temporaryDirectory(), kStaleRunFolderSeconds);
 }
 
 // A worker is handed the indices of its matches one line at a time; the end of its input ends
@@ -52,26 +55,55 @@ bool MatchRun::prepare(const LaunchOptions& options, std::ostream& out, std::str
     options_ = options;
     out_ = &out;
     matches_ = options.matches.value_or(1);
-    const std::string folder =
-        options_.autoplay ? chooseProfile(options_, temporary_) : profileFolderFor(options_);
-    if (folder.empty()) {
-        error = "no temporary profile folder could be made";
-        return false;
+    std::optional<std::string> startingProfile;
+    if (options_.worker && options_.profileDir) {
+        // Workers start every match from the --profile folder as it was and never write it:
+        // they play on a copy of their own, in memory.
+        startingProfile = readProfileFile(*options_.profileDir);
+        options_.profileDir.reset();
     }
+    // Autoplay's throwaway profile lives in memory: nothing on disk to sync, or to leave behind.
+    profileInMemory_ = options_.autoplay && !options_.profileDir;
+    if (profileInMemory_)
+        sweepLeftoverRunFolders();
     if (!options_.seed)
         options_.seed = static_cast<long>(std::time(nullptr));
-    if (options_.json) {
-        json_.open(*options_.json, std::ios::trunc);
-        if (!json_) {
-            error = *options_.json + ": cannot be written";
-            return false;
-        }
-    }
-    profileBytes_ = readProfileFile(folder);
+    if (options_.json && !json_.open(*options_.json, error))
+        return false;
+    profileBytes_ =
+        profileInMemory_ ? startingProfile : readProfileFile(profileFolderFor(options_));
     return true;
 }
 
+void MatchRun::report(const MatchResult& result) {
+    *out_ << formatMatchLine(result) << std::endl;
+    if (!*out_ && !outFailed_) {
+        outFailed_ = true;
+        outError_ = errno;
+    }
+    if (json_.isOpen()) {
+        MatchResult measured = result;
+        measured.liveObjects = liveAtStart_;
+        measured.residentKb = eng::residentMemoryKilobytes();
+        json_.write(formatMatchJson(measured) + '\n');
+        json_.flush();  // a line a match, for whoever follows the file
+    }
+}
+
+std::optional<int> MatchRun::nextWorkerMatch() {
+    const std::optional<int> index = readNextMatch();
+    if (!index)
+        return index;
+    // Items won or spent in the worker's earlier matches must not reach this one: its line is
+    // to depend on its seed and the starting profile alone.
+    eng::SettingsStore::installInMemory(profileBytes_);
+    DataManager::getInstance().reloadProfile();
+    return index;
+}
+
 GameApplication* MatchRun::startGame(std::string& error) {
+    if (profileInMemory_)
+        eng::SettingsStore::installInMemory(profileBytes_);
     GameApplication* application = vantorel::startGame(options_);
     if (options_.record) {
         // Made now: its frames count from here, and the language is settled.
@@ -96,20 +128,12 @@ GameApplication* MatchRun::startGame(std::string& error) {
         settings.matches = matches_;
         settings.fireMode = options_.fireMode;
         settings.seed = *options_.seed;
-        if (options_.worker)
-            settings.nextMatch = readNextMatch;
+        if (options_.worker) {
+            settings.nextMatch = [this] { return nextWorkerMatch(); };
+            settings.freshEachMatch = true;
+        }
         session_ = std::make_unique<AutoplaySession>(
-            settings,
-            [this](const MatchResult& result) {
-                *out_ << formatMatchLine(result) << std::endl;
-                if (json_.is_open()) {
-                    MatchResult measured = result;
-                    measured.liveObjects = liveAtStart_;
-                    measured.residentKb = eng::residentMemoryKilobytes();
-                    json_ << formatMatchJson(measured) << std::endl;
-                }
-            },
-            recorder_.get());
+            settings, [this](const MatchResult& result) { report(result); }, recorder_.get());
     }
     return application;
 }
@@ -139,39 +163,46 @@ int MatchRun::matchesReported() const {
 }
 
 int MatchRun::finish(int status, std::ostream& err) {
-    if (recorder_) {
-        std::string error;
-        if (!recorder_->finish(error)) {
-            err << "vantorel: " << error << '\n';
-            status = status ? status : 1;
-        }
+    const auto failed = [&](const std::string& what) {
+        err << "vantorel: " << what << '\n';
+        status = status ? status : 1;
+    };
+    std::string error;
+    if (recorder_ && !recorder_->finish(error))
+        failed(error);
+    if (json_.isOpen() && !json_.close(error))
+        failed(error);
+    out_->flush();
+    if (!*out_ && !outFailed_) {
+        outFailed_ = true;
+        outError_ = errno;
     }
+    if (outFailed_)
+        failed(std::string("the match lines could not be written to the standard output (") +
+               std::strerror(outError_ ? outError_ : EIO) + ")");
     return status;
 }
 
 ReplayRun::ReplayRun() = default;
 ReplayRun::~ReplayRun() = default;
 
-bool ReplayRun::prepare(const LaunchOptions& options, std::string& error) {
-    recording_ = readRecording(*options.replay, kProgramVersion, error);
+bool ReplayRun::prepare(const LaunchOptions& options, std::string& error,
+                        const std::atomic<bool>* stop) {
+    recording_ = readRecording(*options.replay, kProgramVersion, error, stop);
     if (!recording_)
         return false;
-    // The run starts where the recorded one did, in a profile folder of its own so that the
-    // player's profile is never touched.
+    // The run starts where the recorded one did, from the recorded profile kept in memory, so
+    // that the player's profile is never touched and nothing is left on disk.
+    sweepLeftoverRunFolders();
     options_ = options;
     options_.profileDir.reset();
-    const std::string folder = chooseProfile(options_, temporary_);
-    if (folder.empty() ||
-        (recording_->profile && !writeProfileFile(folder, *recording_->profile))) {
-        error = "no temporary profile folder could be made";
-        return false;
-    }
     options_.seed = recording_->seed;
     options_.language = recording_->language;
     return true;
 }
 
 GameApplication* ReplayRun::startGame() {
+    eng::SettingsStore::installInMemory(recording_->profile);
     return vantorel::startGame(options_);
 }
 
@@ -205,7 +236,13 @@ int ReplayRun::report(std::ostream& out, std::ostream& err) const {
             << recording_->frames << '\n';
         return 1;
     }
-    out << "replay " << file << ": " << recording_->frames << " frames, every state hash matched\n";
+    out << "replay " << file << ": " << recording_->frames << " frames, every state hash matched"
+        << std::endl;
+    if (!out) {
+        err << "vantorel: the result could not be written to the standard output ("
+            << std::strerror(errno ? errno : EIO) << ")\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -11,6 +11,7 @@
 #include "replay/ReplayFile.h"
 
 #include "engine/app/StepObserver.h"
+#include "engine/platform/OutputFile.h"
 
 namespace vantorel {
 
@@ -18,11 +19,11 @@ class AutoplaySession;
 class GameApplication;
 class InputRecorder;
 class Replayer;
-class TemporaryProfile;
+struct MatchResult;
 
 // What a run of matches needs around the game, the same headless and in a window: with
-// --autoplay a profile (a temporary one unless --profile), the JSON file and the session that
-// plays and reports the matches; with --record the recording (of the bot's play or of a
+// --autoplay a profile (kept in memory only, unless --profile), the JSON file and the session
+// that plays and reports the matches; with --record the recording (of the bot's play or of a
 // player's); a seed (the time unless --seed). Prepare, start the game, attach observer() to
 // the runner, step until isDone() (never, without autoplay), then finish().
 class MatchRun {
@@ -44,15 +45,25 @@ class MatchRun {
     // Called by a loop that sees a match begin: the engine objects alive then go into that
     // match's JSON line, for long runs that look for leaks.
     void matchBegan();
-    // Closes the recording; returns `status`, or 1 when the recording could not be completed.
+    // A worker (--worker) plays matches handed to it one by one, each from the profile the run
+    // started from.
+    bool isWorker() const { return options_.worker; }
+    // Closes the recording and the JSON file; returns `status`, or 1 (each failure named on
+    // `err`) when the recording, the JSON file or the match lines could not all be written.
     int finish(int status, std::ostream& err);
 
   private:
+    void report(const MatchResult& result);
+    // The next match index from stdin, the profile put back as the run found it first.
+    std::optional<int> nextWorkerMatch();
+
     LaunchOptions options_;
     int matches_ = 1;
-    std::unique_ptr<TemporaryProfile> temporary_;
+    bool profileInMemory_ = false;
     std::optional<std::string> profileBytes_;
-    std::ofstream json_;
+    eng::OutputFile json_;
+    int outError_ = 0;  // errno of the first match line that could not be written
+    bool outFailed_ = false;
     std::unique_ptr<InputRecorder> recorder_;
     std::unique_ptr<AutoplaySession> session_;
     eng::StepObserver idle_;  // what a run with nothing to do around the steps attaches
@@ -60,15 +71,17 @@ class MatchRun {
     std::size_t liveAtStart_ = 0;
 };
 
-// A recording played back from the start it records (seed, language, profile in a temporary
-// folder), headless or in a window: prepare, start the game, attach observer(), step until
+// A recording played back from the start it records (seed, language, profile kept in
+// memory), headless or in a window: prepare, start the game, attach observer(), step until
 // isFinished(), then report().
 class ReplayRun {
   public:
     ReplayRun();
     ~ReplayRun();
 
-    bool prepare(const LaunchOptions& options, std::string& error);
+    // `stop`, when set, ends the reading of a long recording early.
+    bool prepare(const LaunchOptions& options, std::string& error,
+                 const std::atomic<bool>* stop = nullptr);
     GameApplication* startGame();
     // Made at the first call, which must come after the launch: its steps count from there.
     eng::StepObserver& observer();
@@ -79,7 +92,6 @@ class ReplayRun {
   private:
     LaunchOptions options_;
     std::optional<Recording> recording_;
-    std::unique_ptr<TemporaryProfile> temporary_;
     std::unique_ptr<Replayer> replayer_;
 };
 

@@ -37,9 +37,12 @@ void MatchTracker::afterStep(std::uint64_t) {
     playerAlive_ = alive;
     if (!current_->getIsGameOver())
         return;
-    result_.score = current_->getScore();
-    result_.kills = player ? player->getKillNum() : 0;
-    result_.rank = current_->getPlayerRank();
+    // The figures the match put into the profile: an arrow still flying when the match ended
+    // can kill within this same step and must not make the line disagree with the profile.
+    const GameLayer::Recorded& recorded = current_->getRecorded();
+    result_.score = recorded.score;
+    result_.kills = recorded.kills;
+    result_.rank = recorded.rank;
     result_.level = player ? player->getArcherLv() : 1;
     result_.wallSeconds = std::chrono::duration<double>(Clock::now() - started_).count();
     ++reported_;

@@ -225,7 +225,9 @@ void GameLayer::update(float dt) {
         gameOver(true);
         if (timeLabel_)
             timeLabel_->setText("00/00");
-    } else if (timeLabel_) {
+    } else if (timeLabel_ && minutes * 100 + seconds != clockShown_) {
+        // The text changes once a second: formatted then, not every frame.
+        clockShown_ = minutes * 100 + seconds;
         char clock[16];
         std::snprintf(clock, sizeof clock, "%02d/%02d", minutes, seconds);
         timeLabel_->setText(clock);  // short: kept in the string's inline buffer
@@ -263,6 +265,8 @@ void GameLayer::refushRank(float step) {
     const std::vector<std::pair<int, int>>& ranking = ranking_;
     const int playerName = playerArcher_ ? playerArcher_->getNameIndex() : -1;
     const std::size_t read = std::min(ranking.size(), kRankedEntriesRead);
+    const bool scoresShown = rankScoresShown_;
+    rankScoresShown_ = true;
     for (std::size_t i = 0; i < read; ++i) {
         const int place = static_cast<int>(i) + 1;
         const auto [nameIndex, score] = ranking[i];
@@ -273,7 +277,11 @@ void GameLayer::refushRank(float step) {
                 name->setText(DataManager::getInstance().getPlayerNameByIndex(nameIndex));
                 rankShownNames_[i] = nameIndex;
             }
-            setLabel(rankScores_[i], score);
+            // A score is formatted only when the row's number changes.
+            if (!scoresShown || rankShownScores_[i] != score) {
+                setLabel(rankScores_[i], score);
+                rankShownScores_[i] = score;
+            }
         }
         if (nameIndex == playerName)
             playerRank_ = place;
@@ -511,6 +519,7 @@ void GameLayer::gameOver(bool timeUp) {
     profile.setSurvivalTime(survival);
     profile.setBestKillNum(kills);
     profile.setBestRank(playerRank_);
+    recorded_ = Recorded{score_, kills, playerRank_};
     setLabel(overBestScoreLabel_, profile.getBestScore());
 }
 

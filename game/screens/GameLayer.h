@@ -86,6 +86,14 @@ class GameLayer : public BaseLayer {
     int getHeartItemCount() const { return heartItemCount_; }
     int getShieldItemCount() const { return shieldItemCount_; }
     int getPlayerRank() const { return playerRank_; }
+    // What the end of the match put into the profile. Arrows still in flight may kill after
+    // the end, so the live figures can run ahead of these.
+    struct Recorded {
+        int score = 0;
+        int kills = 0;
+        int rank = 15;
+    };
+    const Recorded& getRecorded() const { return recorded_; }
     float getRemainingTime() const { return remainingTime_; }
     ArcherSprite* getPlayerArcher() const { return playerArcher_; }
     GameMap* getGameMap() const { return gameMap_; }
@@ -109,6 +117,7 @@ class GameLayer : public BaseLayer {
     int heartItemCount_ = 0;
     int shieldItemCount_ = 0;
     int playerRank_ = 15;
+    Recorded recorded_;
     float remainingTime_ = kMatchSeconds;
     float rankRefreshCounter_ = 0.0f;
     bool isShootHeld_ = false;
@@ -139,6 +148,9 @@ class GameLayer : public BaseLayer {
     std::vector<std::pair<int, int>> ranking_;           // reused by every refresh
     std::array<int, 4> rankShownNames_{-1, -1, -1, -1};  // name index each row shows
     std::array<eng::DigitLabel*, 4> rankScores_{};
+    std::array<int, 4> rankShownScores_{};  // the score each row shows, once rankScoresShown_
+    bool rankScoresShown_ = false;
+    int clockShown_ = -1;  // minutes * 100 + seconds, as the clock label shows them
     eng::ImageView* overTitle_ = nullptr;
 
     std::array<PropNode*, 3> propNodes_{};  // children of the prop panel

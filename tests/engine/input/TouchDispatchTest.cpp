@@ -304,6 +304,50 @@ TEST_F(TouchDispatchTest, CancelAllTouchesCancelsEveryFingerDown) {
     EXPECT_EQ(log.take(), (Log{"scene began 1", "scene ended 1"}));
 }
 
+// A phone reports at most ten fingers. An eleventh cancels the one down longest, and however
+// many began events arrive (a hostile recording sends hundreds of thousands) no more are down.
+TEST_F(TouchDispatchTest, AnEleventhFingerCancelsTheOldestAndTheCountStaysAtTen) {
+    EventLog log;
+    log.touchListenerOn(scene.get(), "scene");
+    for (int id = 1; id <= 10; ++id)
+        dispatcher().touchBegan(id, {10, 10});
+    dispatcher().touchEnded(4, {10, 10});
+    dispatcher().touchBegan(4, {10, 10});  // now the youngest of ten
+    log.take();
+
+    dispatcher().touchBegan(11, {10, 10});
+    EXPECT_EQ(log.take(), (Log{"scene cancelled 1", "scene began 11"}));
+    dispatcher().touchBegan(12, {10, 10});
+    EXPECT_EQ(log.take(), (Log{"scene cancelled 2", "scene began 12"}));
+    EXPECT_EQ(dispatcher().getTouchCount(), InputDispatcher::kMaxTouches);
+
+    for (int id = 100; id < 20'000; ++id)
+        dispatcher().touchBegan(id, {10, 10});
+    EXPECT_EQ(dispatcher().getTouchCount(), InputDispatcher::kMaxTouches);
+    log.take();
+    // The ten youngest are the ones still down: each answers its end.
+    for (int id = 19'990; id < 20'000; ++id)
+        dispatcher().touchEnded(id, {10, 10});
+    dispatcher().touchEnded(19'989, {10, 10});  // cancelled long ago: ignored
+    EXPECT_EQ(log.take().size(), 10u);
+    EXPECT_EQ(dispatcher().getTouchCount(), 0u);
+}
+
+// A handler of the cancelled oldest finger that begins a touch of its own still leaves room
+// for the new one and no more than ten down.
+TEST_F(TouchDispatchTest, AHandlerBeginningATouchWhileTheOldestIsCancelledKeepsTheCap) {
+    auto listener = TouchListener::create();
+    int extra = 1000;
+    listener->onBegan = [](const Touch&) { return true; };
+    listener->onCancelled = [&](const Touch&) { dispatcher().touchBegan(extra++, {5, 5}); };
+    dispatcher().addListener(listener.get(), scene.get());
+    for (int id = 0; id < 30; ++id) {
+        dispatcher().touchBegan(id, {10, 10});
+        ASSERT_LE(dispatcher().getTouchCount(), InputDispatcher::kMaxTouches) << id;
+    }
+    EXPECT_EQ(dispatcher().getTouchCount(), InputDispatcher::kMaxTouches);
+}
+
 TEST_F(TouchDispatchTest, UnclaimedTouchIsStillDownUntilItEnds) {
     EventLog log;
     log.touchListenerOn(scene.get(), "scene", false);

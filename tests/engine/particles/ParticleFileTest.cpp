@@ -177,5 +177,9 @@ TEST_F(ParticleFileTest, BadContentIsReportedNamingTheFile) {
         EXPECT_FALSE(ParticleEmitter::create(std::string("fx/") + c.file)) << c.file;
         EXPECT_TRUE(loggedAbout(c.expected))
             << c.expected << "\nlast line: " << (logLines.empty() ? "" : logLines.back());
+        // A file that is there is named by its full path, as every other reader names it.
+        if (!c.text.empty()) {
+            EXPECT_TRUE(loggedAbout((root / "fx" / c.file).string() + ":")) << c.file;
+        }
     }
 }

@@ -66,6 +66,13 @@ std::vector<std::string> leftovers(const std::string& dir) {
     return found;
 }
 
+// One save of a loaded store, call by call, written down rather than learnt from the store: the
+// folder made sure of, a temporary written and synced, renamed over the file, and the folder
+// synced so that the rename survives a power cut. A save that skips any of these is not durable.
+const std::vector<FsCall> kOneSave = {FsCall::Mkdir, FsCall::Open,  FsCall::Write,
+                                      FsCall::Fsync, FsCall::Close, FsCall::Rename,
+                                      FsCall::Open,  FsCall::Fsync, FsCall::Close};
+
 // The calls one save makes once the store has loaded, from a store that saves for real.
 std::vector<FsCall> callsOfOneSave(const std::string& file) {
     test::writeFile(file, kOldProfile);
@@ -213,12 +220,22 @@ TEST_F(SettingsStoreTest, MovingACorruptFileAsideGivesUpOnErrorsAndKeepsIt) {
     }
 }
 
+std::string namesOf(const std::vector<FsCall>& calls) {
+    std::string names;
+    for (const FsCall call : calls)
+        names += std::string(names.empty() ? "" : " ") + fsCallName(call);
+    return names;
+}
+
+TEST_F(SettingsStoreTest, ASaveMakesExactlyTheCallsOfADurableSave) {
+    EXPECT_EQ(namesOf(callsOfOneSave(tmp_ / "probe/settings.json")), namesOf(kOneSave));
+}
+
 // Every call of a save fails in turn with each of the errors a full, broken, read-only or
 // forbidden disk gives. The old file stays valid, memory keeps the value, the failure is
 // reported once however often it recurs, and the next save that can succeed writes the value.
 TEST_F(SettingsStoreTest, EverySaveCallFailingInTurnKeepsTheOldFile) {
-    const std::vector<FsCall> save = callsOfOneSave(tmp_ / "probe/settings.json");
-    ASSERT_GE(save.size(), 8u);
+    const std::vector<FsCall>& save = kOneSave;
     const auto renameAt = std::find(save.begin(), save.end(), FsCall::Rename) - save.begin();
     int cases = 0;
     for (std::size_t at = 0; at < save.size(); ++at) {
@@ -275,7 +292,7 @@ TEST_F(SettingsStoreTest, EverySaveCallFailingInTurnKeepsTheOldFile) {
 // The process dies right after each call of a save. The file then holds the old value or the
 // new one, never anything else, and the next start clears the dead process's temporary.
 TEST_F(SettingsStoreTest, AKillRightAfterEverySaveCallLeavesOldOrNew) {
-    const std::vector<FsCall> save = callsOfOneSave(tmp_ / "probe/settings.json");
+    const std::vector<FsCall>& save = kOneSave;
     const auto renameAt = std::find(save.begin(), save.end(), FsCall::Rename) - save.begin();
     for (std::size_t at = 0; at < save.size(); ++at) {
         SCOPED_TRACE("killed after call " + std::to_string(at) + " (" + fsCallName(save[at]) + ")");

@@ -244,7 +244,10 @@ TEST_F(SettingsWriteFailureTest, FolderCannotBeCreated) {
 // again. After every kill the file must parse and hold a state the child really wrote.
 // The child sets, for step i: a = i, then b = 2i, then odd = i % 2, one write each, and then
 // acknowledges step i through a pipe; the file's a is the last acknowledged step or the one in
-// flight. $VANTOREL_KILL_ROUNDS sets the number of kills (make crash-test runs 10,000).
+// flight. The kill comes after one to three acknowledged steps and then at a random moment
+// within a step's time, so kills spread over every save and every call of a save rather than
+// landing while the child starts. $VANTOREL_KILL_ROUNDS sets the number of kills (make
+// crash-test runs 10,000).
 TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
     const char* roundsText = std::getenv("VANTOREL_KILL_ROUNDS");
     const int rounds = roundsText != nullptr ? std::atoi(roundsText) : 200;
@@ -277,8 +280,26 @@ TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
         ::_exit(0);
     };
 
+    // How long one step (three saves) takes here, so that the delays cover whole steps.
+    double stepMicros = 0;
+    {
+        const std::string probe = tmp_ / "probe/settings.json";
+        SettingsStore store(probe);
+        constexpr int kSteps = 20;
+        const auto begin = std::chrono::steady_clock::now();
+        for (int i = 1; i <= kSteps; ++i) {
+            store.setIntegerForKey("a", i);
+            store.setIntegerForKey("b", 2 * i);
+            store.setBoolForKey("odd", i % 2 == 1);
+        }
+        stepMicros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin)
+                .count() /
+            kSteps;
+    }
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> delayMicros(20, 4000);
+    std::uniform_int_distribution<int> stepsBeforeKill(1, 3);
+    std::uniform_real_distribution<double> delayMicros(0.0, stepMicros);
     int lastA = 0;
     int killsAfterProgress = 0;
     int killsInFlight = 0;
@@ -292,13 +313,16 @@ TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
             runChild(acks[1]);
         }
         ::close(acks[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
+        int acked = lastA;
+        for (int wanted = stepsBeforeKill(rng), step = 0;
+             wanted > 0 && ::read(acks[0], &step, sizeof step) == sizeof step; --wanted)
+            acked = step;
+        std::this_thread::sleep_for(std::chrono::duration<double, std::micro>(delayMicros(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child ended by itself, status " << status;
-        int acked = lastA;
         for (int step = 0; ::read(acks[0], &step, sizeof step) == sizeof step;)
             acked = step;
         ::close(acks[0]);
@@ -327,8 +351,10 @@ TEST_F(SettingsStoreTest, SurvivesKillDuringWrites) {
             ++killsInFlight;
         lastA = a;
     }
-    // Without progress the kills never landed during writes and the test proved nothing.
-    EXPECT_GT(killsAfterProgress, 0);
+    // Every kill came after acknowledged progress; some must have cut a step in flight, or the
+    // kills all landed between steps and the test proved little.
+    EXPECT_EQ(killsAfterProgress, rounds);
+    EXPECT_GT(killsInFlight, 0);
     EXPECT_TRUE(test::filesStartingWith(folder(), "settings.json.corrupt-").empty());
     std::printf("%d kills, %d during progress, %d with a step in flight\n", rounds,
                 killsAfterProgress, killsInFlight);
@@ -375,6 +401,35 @@ TEST(SettingsLocationTest, InstanceWritesIntoTheProfileFolderCreatingIt) {
     EXPECT_EQ(SettingsStore::getInstance().getFilePath(), dir + "/settings.json");
     SettingsStore::destroyInstance();
     EXPECT_EQ(SettingsStore(dir + "/settings.json").getIntegerForKey("bestScore", 0), 77);
+}
+
+// A throwaway profile (autoplay's, a replay's) lives in memory: it starts from the bytes given,
+// keeps every change, and nothing reaches the disk, not even the profile folder the environment
+// names. Bytes that are not settings give the defaults and one line.
+TEST(SettingsLocationTest, AStoreInMemoryNeverTouchesTheDisk) {
+    test::TempDir tmp;
+    const std::string dir = tmp / "profile";
+    test::ScopedEnv profile("VANTOREL_PROFILE_DIR", dir.c_str());
+    SettingsStore::installInMemory(std::string(R"({"bestScore":5,"isMusic":false})"));
+    SettingsStore& store = SettingsStore::getInstance();
+    EXPECT_TRUE(store.isInMemory());
+    EXPECT_EQ(store.getIntegerForKey("bestScore", 0), 5);
+    EXPECT_FALSE(store.getBoolForKey("isMusic", true));
+    store.setIntegerForKey("bestScore", 6);
+    store.setBoolForKey("isMusic", true);
+    EXPECT_EQ(store.getIntegerForKey("bestScore", 0), 6);
+    EXPECT_TRUE(store.getBoolForKey("isMusic", false));
+    EXPECT_FALSE(fs::exists(dir));
+    EXPECT_TRUE(fs::is_empty(tmp.path()));
+
+    test::LogCapture log;
+    SettingsStore::installInMemory(std::string("{\"bestScore\":"));
+    EXPECT_EQ(SettingsStore::getInstance().getIntegerForKey("bestScore", 0), 0);
+    EXPECT_EQ(log.lines.size(), 1u);
+    SettingsStore::installInMemory(std::nullopt);
+    EXPECT_EQ(SettingsStore::getInstance().getIntegerForKey("bestScore", 3), 3);
+    SettingsStore::destroyInstance();
+    EXPECT_TRUE(fs::is_empty(tmp.path()));
 }
 
 }  // namespace

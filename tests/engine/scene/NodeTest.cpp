@@ -134,6 +134,43 @@ TEST_F(NodeTest, DrawOrderPutsLaterAndHigherNodesOnTop) {
     EXPECT_LT(under->getDrawOrder(), b->getDrawOrder());
 }
 
+// Input ranks its listeners by their places alone; the answer must be the full walk's for
+// every pair: ancestors and descendants on either side of a negative z-order, siblings,
+// cousins, equal z-orders told apart by arrival, and a z-order changed after the fact.
+TEST_F(NodeTest, RankingTwoNodesByTheirPlacesAgreesWithTheWholeWalk) {
+    std::vector<RefPtr<Node>> nodes;
+    auto add = [&](Node* parent, int z) {
+        RefPtr<Node> node = Node::create();
+        parent->addChild(node, z);
+        nodes.push_back(node);
+        return node.get();
+    };
+    Node* left = add(scene.get(), 0);
+    Node* right = add(scene.get(), 0);
+    Node* back = add(scene.get(), -2);
+    add(left, -1);
+    Node* leftFront = add(left, 3);
+    add(leftFront, -1);
+    add(leftFront, 0);
+    add(right, 0);
+    Node* rightBack = add(right, -5);
+    add(rightBack, 1);
+    add(back, 0);
+    add(back, 0);
+    rightBack->setLocalZOrder(2);
+    nodes.push_back(scene);
+
+    std::uint32_t counter = 0;
+    scene->updateDrawOrder(counter);
+    for (const auto& a : nodes)
+        for (const auto& b : nodes)
+            EXPECT_EQ(Node::isDrawnAfter(*a, *b), a->getDrawOrder() > b->getDrawOrder())
+                << a->getDrawOrder() << " vs " << b->getDrawOrder();
+    auto stranger = Node::create();
+    EXPECT_FALSE(Node::isDrawnAfter(*stranger, *left));
+    EXPECT_FALSE(Node::isDrawnAfter(*left, *stranger));
+}
+
 TEST(NodeChildren, RemovalsAndArrivalsInAnyMixKeepDrawingOrder) {
     // Removing leaves holes that later arrivals and lookups must never see; z-order changes
     // re-sort the survivors.

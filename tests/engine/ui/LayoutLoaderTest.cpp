@@ -239,6 +239,11 @@ TEST_F(LayoutLoaderTest, UnreadableFilesAreReportedAndYieldNothing) {
         std::vector<std::string> reports = reportsAbout(c.file);
         ASSERT_EQ(reports.size(), 1u) << c.file;
         EXPECT_NE(reports[0].find(c.expected), std::string::npos) << reports[0];
+        // A file that is there is named by its full path, as every other reader names it.
+        if (c.text) {
+            EXPECT_NE(reports[0].find((root / c.file).string() + ":"), std::string::npos)
+                << reports[0];
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "app/GameTeardown.h"
 #include "app/MainScene.h"
 #include "app/SceneManager.h"
@@ -18,8 +19,10 @@
 #include "data/DataManager.h"
 #include "engine/animation/AnimationRegistry.h"
 #include "engine/app/Director.h"
+#include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/sdl/SdlFontRasterizer.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
+#include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/content/ContentError.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -55,6 +58,28 @@ inline void resetGameSingletons() {
     destroyGameSingletons();
     setHostBridge(nullptr);
     eng::setLanguageOverride("");
+}
+
+// Starts the game as the desktop does, drawing into `offscreen` with the seed the render tests
+// share, and draws it until the launch gift has grown to its size. The runner that steps it, or
+// null when the game did not launch.
+inline std::unique_ptr<eng::HeadlessRunner> launchDrawnGame(eng::SdlOffscreen& offscreen) {
+    offscreen.attach(*eng::Director::getInstance());
+    vantorel_main(nullptr);
+    GameApplication* application = getStartedApplication();
+    application->setRandomSeed(3);
+    auto runner = std::make_unique<eng::HeadlessRunner>(*application);
+    if (!runner->launch())
+        return nullptr;
+    for (int i = 0; i < 30; ++i)
+        offscreen.drawFrame(*eng::Director::getInstance());
+    return runner;
+}
+
+// Lets go of the renderer a drawn game was given, before the renderer goes.
+inline void detachRenderer() {
+    if (eng::Director::hasInstance())
+        eng::Director::getInstance()->setRenderer(nullptr);
 }
 
 inline std::vector<std::string> englishSearchPaths() {

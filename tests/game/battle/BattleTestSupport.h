@@ -40,19 +40,13 @@ struct SpriteManagerTestAccess {
         registry.setObstacles(std::move(obstacles));
     }
     // Unfiles every pellet; they stay on the map but no archer can eat them any more.
-    static void clearFood(SpriteManager& registry) {
-        for (auto& column : registry.foodGrid_)
-            for (auto& cell : column)
-                cell.clear();
-    }
+    static void clearFood(SpriteManager& registry) { registry.unfileAllFood(); }
     // A pellet of `kind` (1 experience, 2 heart) at `position`, on the map and filed in its cell.
     static FoodSprite* placeFood(SpriteManager& registry, int kind, eng::Vec2 position) {
         eng::RefPtr<FoodSprite> pellet = FoodSprite::createFoodSprite(kind);
         pellet->setMapPosition(position);
         registry.getFoodBatchNode(kind)->addChild(pellet.get());
-        const eng::Vec2 cell = pellet->getMapId();
-        registry.foodGrid_[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)]
-            .push_back(pellet);
+        registry.fileFood(pellet.get());
         return pellet.get();
     }
 };

@@ -130,7 +130,8 @@ TEST_F(BulletSpriteTest, AnArrowThatHitsFadesOnceAndHitsNothingElse) {
     stepFrames(1);
     EXPECT_TRUE(arrow->getIsDead());
     EXPECT_EQ(victim->getHp(), hearts - arrow->getAttNum());
-    EXPECT_EQ(arrow->getRunningActionCount(), 1u);
+    EXPECT_TRUE(arrow->isFading());
+    EXPECT_EQ(arrow->getRunningActionCount(), 0u) << "the fade is no action";
 
     stepFrames(20);
     EXPECT_EQ(victim->getHp(), hearts - arrow->getAttNum()) << "one hit only";
@@ -203,7 +204,8 @@ TEST_F(BulletSpriteTest, DestroyingTwiceFadesOnceAndRemovesOnce) {
     arrow->destroyBullet();
     arrow->destroyBullet();
     EXPECT_TRUE(arrow->getIsDead());
-    EXPECT_EQ(arrow->getRunningActionCount(), 1u);
+    EXPECT_TRUE(arrow->isFading());
+    EXPECT_EQ(arrow->getRunningActionCount(), 0u) << "the fade is no action";
 
     stepFrames(15);
     EXPECT_EQ(arrow->getPosition(), eng::Vec2(1400, 1400));

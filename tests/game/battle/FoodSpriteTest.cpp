@@ -5,6 +5,7 @@
 #include "app/GameTeardown.h"
 #include "battle/SpriteManager.h"
 #include "engine/platform/Random.h"
+#include "engine/render/RecordingRenderer.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace vantorel {
@@ -111,6 +112,38 @@ TEST_F(FoodSpriteTest, PulsesEveryFrameOnceOnTheMap) {
     scene->addChild(pellet.get());
     stepFrames(10);
     EXPECT_NEAR(pellet->getFoodScale(), 0.55f, 1e-5f);
+}
+
+// The pulse has no per-frame callback: a pellet owes a step for each frame it was running and
+// plays them when it is drawn or read, so a pellet drawn every frame and one never drawn agree,
+// step for step, with pulses played by hand.
+TEST_F(FoodSpriteTest, ThePulseIsPlayedWhenSeenAndMatchesOneStepPerFrame) {
+    auto twin = [] {
+        FoodSprite::tempSymbol = -1;  // all three start shrinking
+        auto pellet = FoodSprite::createFoodSprite(1);
+        pellet->setFoodScale(0.45f);
+        return pellet;
+    };
+    auto byHand = twin();
+    auto drawn = twin();
+    auto unseen = twin();
+    const std::size_t callbacks = director->getScheduler().getScheduledCount();
+    scene->addChild(drawn.get());
+    scene->addChild(unseen.get());
+    EXPECT_EQ(director->getScheduler().getScheduledCount(), callbacks) << "no callback of its own";
+
+    eng::RecordingRenderer renderer;
+    director->setRenderer(&renderer);
+    for (int frame = 1; frame <= 130; ++frame) {  // past both bounds, more than once
+        drawn->setVisible(true);
+        unseen->setVisible(false);  // hidden: never drawn, never asked
+        stepFrames(1);
+        byHand->update(0.0f);
+        ASSERT_EQ(drawn->getScale(), byHand->getFoodScale()) << "frame " << frame;
+    }
+    director->setRenderer(nullptr);
+    EXPECT_EQ(unseen->getFoodScale(), byHand->getFoodScale());
+    EXPECT_EQ(unseen->getPulseDirection(), byHand->getPulseDirection());
 }
 
 TEST_F(FoodSpriteTest, AnEatenPelletSlidesToTheEaterIn0Point1SecondsAndIsGone) {

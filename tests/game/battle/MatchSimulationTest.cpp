@@ -2,6 +2,7 @@
 // second, with test code in the battle screen's place driving the player's archer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <map>
@@ -296,6 +297,55 @@ TEST_F(MatchSimulationTest, ASeedReplaysTheMatch) {
     restart(4321);
     runFrames(kFrames);
     EXPECT_NE(worldHash(), first);
+}
+
+// The word hash keeps the pellets' share as they are filed and eaten and reads the registry's
+// list of arrows: both must stay what a walk of the grid and of the map finds, and the two
+// hashes must see the same changes, frame by frame, through a match with arrows flying thick.
+TEST_F(MatchSimulationTest, TheWordHashKeepsUpWithTheGridAndTheMapAndSeesWhatTheByteHashSees) {
+    restart(2024);
+    for (int prop : {13, 11, 9})
+        registry->getProp(prop);
+    std::uint64_t lastWords = 0;
+    std::uint64_t lastBytes = 0;
+    int pelletsMoved = 0;  // frames in which pellets were eaten and replaced elsewhere
+    std::uint64_t lastSum = registry->getPelletHashSum();
+    std::size_t mostArrows = 0;
+    for (int frame = 0; frame < 900; ++frame) {
+        drivePlayer(frame);
+        director->drawFrame(kDt);
+        std::uint64_t sum = 0;
+        std::size_t count = 0;
+        for (int c = 0; c < battle::kCellCount; ++c)
+            for (int r = 0; r < battle::kCellCount; ++r)
+                for (const auto& pellet : registry->getFoodList(c, r)) {
+                    sum += pelletStateHash(pellet->getPosition(), pellet->getFoodType());
+                    ++count;
+                }
+        ASSERT_EQ(registry->getPelletHashSum(), sum) << "frame " << frame;
+        ASSERT_EQ(registry->getFoodCount(), count) << "frame " << frame;
+        pelletsMoved += sum != lastSum ? 1 : 0;
+        lastSum = sum;
+
+        std::vector<BulletSprite*> listed;
+        for (const auto& arrow : registry->getArrowsOnMap())
+            listed.push_back(arrow.get());
+        std::vector<BulletSprite*> onMap = arrowsOnMap();
+        std::sort(listed.begin(), listed.end());
+        std::sort(onMap.begin(), onMap.end());
+        ASSERT_EQ(listed, onMap) << "frame " << frame;
+        mostArrows = std::max(mostArrows, onMap.size());
+
+        const float clock = static_cast<float>(frame) * kDt;
+        const std::uint64_t words = hashMatchState(clock, StateHashScheme::Words);
+        const std::uint64_t bytes = hashMatchState(clock, StateHashScheme::BytewiseFnv);
+        ASSERT_NE(words, bytes);
+        ASSERT_EQ(words != lastWords, bytes != lastBytes) << "frame " << frame;
+        lastWords = words;
+        lastBytes = bytes;
+    }
+    EXPECT_GT(pelletsMoved, 0) << "no pellet was eaten: the sum was never put to the test";
+    EXPECT_GT(mostArrows, 20u) << "too few arrows to prove the list";
 }
 
 TEST_F(MatchSimulationTest, TheSpatialShortcutsPlayTheSameMatchesAsTheFullWalk) {

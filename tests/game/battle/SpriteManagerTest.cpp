@@ -128,6 +128,24 @@ TEST_F(SpriteManagerTest, APopulatedMatchHasThePlayerNineRivalsAnd280Pellets) {
         ADD_FAILURE() << line.tag << ": " << line.text;
 }
 
+// A figure table whose hearts are the largest int once gave every archer a float that no int
+// holds ("img/-2147483648xue.png", undefined behaviour the sanitizer build now traps): the
+// table reader keeps hearts within 1 to 1000, and the match is built from that.
+TEST_F(SpriteManagerTest, AFigureTableOfTheLargestHeartCountStillBuildsAMatch) {
+    useOverrides();
+    std::string figures = R"({"figures": [)";
+    for (int id = 1; id <= 5; ++id)
+        figures += std::string(id > 1 ? "," : "") + R"({"id": )" + std::to_string(id) +
+                   R"(, "speed": 5, "hp": 2147483647, "hpfloat": 3.0})";
+    writeOverride("FigureData.json", figures + "]}");
+    startMatch();
+    ASSERT_EQ(registry().getArchers().size(), 10u);
+    for (const auto& archer : registry().getArchers()) {
+        EXPECT_EQ(archer->getMaxHp(), 1000);
+        EXPECT_EQ(archer->getHp(), 1000.0f);
+    }
+}
+
 TEST_F(SpriteManagerTest, ComputerArchersDrawEverySkinAndArrowTypeButTheFourth) {
     startMatch();
     while (registry().getArchers().size() < 150)
@@ -248,6 +266,14 @@ TEST_F(SpriteManagerTest, TheRankingSortsByScoreAndKeepsRegistryOrderAmongEquals
         {"the player alone on top",
          {999, 1, 2, 3, 4, 5, 6, 7, 8, 9},
          {0, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        // Each ranking starts from the one before: ties go back to registry order however the
+        // last one stood.
+        {"all equal after a reversed order",
+         std::vector<int>(10, 7),
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"one climbs past the rest",
+         {7, 7, 7, 7, 7, 7, 7, 7, 7, 8},
+         {9, 0, 1, 2, 3, 4, 5, 6, 7, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -173,12 +173,13 @@ TEST_F(ProfileTest, SetDaojuNumAddsToOneItemAndNeverClamps) {
 // An edited (or very long-lived) profile near the ends of int: a gift of five items, one more
 // match or one more match's kills stop at the limit instead of wrapping to a negative count.
 TEST_F(ProfileTest, CountsNearTheLimitSaturate) {
-    writeProfile(R"({"daoju_num_1": 2147483645, "daoju_num_2": -2147483647,
+    writeProfile(R"({"daoju_num_1": 2147483645, "daoju_num_2": 1,
                      "playTimes": 2147483647, "totalKillNum": 2147483640, "nameIndex": 2147483647})");
     DataManager& data = DataManager::getInstance();
     data.grantGiftPack(6);  // five heart refills
     EXPECT_EQ(data.getDaojuNum(1), INT_MAX);
     EXPECT_EQ(storedInt("daoju_num_1", 0), INT_MAX);
+    data.setDaojuNum(2, -2147483647);
     data.setDaojuNum(2, -5);
     EXPECT_EQ(data.getDaojuNum(2), INT_MIN);
     data.addPlayTimes();
@@ -187,6 +188,25 @@ TEST_F(ProfileTest, CountsNearTheLimitSaturate) {
     EXPECT_EQ(data.getTotalKillNum(), INT_MAX);
     EXPECT_EQ(storedInt("totalKillNum", 0), INT_MAX);
     EXPECT_EQ(data.getRandomNameIndex(), 1);
+}
+
+// Counts below zero (and a best rank below first) are nothing the game writes: they read as
+// their defaults, each with a line naming the profile, and the menu shows them without a minus
+// sign its digits cannot draw.
+TEST_F(ProfileTest, NegativeCountsInALoadedProfileReadAsTheirDefaults) {
+    writeProfile(R"({"daoju_num_1": -3, "daoju_num_2": -1, "playTimes": -716, "bestScore": -1,
+                     "totalKillNum": -30660, "survivalTime": -600, "bestKillNum": -481,
+                     "bestRank": -1})");
+    const DataManager& data = DataManager::getInstance();
+    EXPECT_EQ(data.getDaojuNum(1), 1);
+    EXPECT_EQ(data.getDaojuNum(2), 1);
+    EXPECT_EQ(data.getPlayTimes(), 0);
+    EXPECT_EQ(data.getBestScore(), 0);
+    EXPECT_EQ(data.getTotalKillNum(), 0);
+    EXPECT_EQ(data.getSurvivalTime(), 0);
+    EXPECT_EQ(data.getBestKillNum(), 0);
+    EXPECT_EQ(data.getBestRank(), 10);
+    EXPECT_EQ(countLines(eng::LogPriority::Error, "profile " + profilePath() + ": \""), 8);
 }
 
 // A profile the run cannot read (another user's after one run as root, a disk error, something

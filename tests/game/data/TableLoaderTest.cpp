@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/TableLoader.h"
 #include "platform/UIUtils.h"
 #include "tests/game/data/GameDataTestSupport.h"
 
@@ -34,12 +35,61 @@ TEST_F(TableLoaderTest, FiguresCarryAbsentMembersOverFromTheElementBefore) {
     EXPECT_FLOAT_EQ(figures[1].hpfloat, 2.5f);
     EXPECT_EQ(figures[2].id, 3);
     EXPECT_EQ(figures[2].hp, 4);
-    // A member of the wrong type is present, so it overwrites: with zero. An integer is a
-    // number, so "hpfloat": 7 reads as 7.
-    EXPECT_EQ(figures[3].hp, 0);
+    // A member of the wrong type is present, so it overwrites: with zero, said, and then
+    // raised to one heart, said too. An integer is a number, so "hpfloat": 7 reads as 7.
+    EXPECT_EQ(figures[3].hp, 1);
     EXPECT_FLOAT_EQ(figures[3].hpfloat, 7.0f);
     EXPECT_EQ(figures[3].speed, 5);
-    EXPECT_TRUE(log_.lines.empty());
+    const std::string file = contentPath("data/FigureData.json");
+    EXPECT_EQ(countLines(eng::LogPriority::Error,
+                         file + ": figures[3] \"hp\": not a whole number of 32 bits; read as 0"),
+              1);
+    EXPECT_EQ(countLines(eng::LogPriority::Error, file + ": figures[3] \"hp\": 0 is outside"), 1);
+    EXPECT_EQ(countLines(eng::LogPriority::Error, file + ": no entry for archer type 5"), 1);
+    EXPECT_EQ(log_.lines.size(), 3u);
+}
+
+// Values the reader takes that would break the game later get a line naming the file, the
+// element and the member: hearts beyond what a float counts exactly (2147483647 once became
+// "img/-2147483648xue.png"), members of the wrong type, and a type whose entry was deleted.
+TEST_F(TableLoaderTest, ValuesTheGameCannotUseAreNamedWithTheirFileAndElement) {
+    writeContent("data/FigureData.json", R"({"figures": [
+        {"id": 1, "hp": 2147483647}, {"id": 2, "hp": -4}, {"id": 3, "hp": 5}, {"id": 4},
+        {"id": 5, "hp": 1000}
+    ]})");
+    const std::vector<FigureData> figures = UIUtils::loadFigureDatas();
+    ASSERT_EQ(figures.size(), 5u);
+    EXPECT_EQ(figures[0].hp, kMaxFigureHearts);
+    EXPECT_EQ(figures[1].hp, 1);
+    EXPECT_EQ(figures[3].hp, 5);
+    EXPECT_EQ(figures[4].hp, 1000);
+    const std::string figureFile = contentPath("data/FigureData.json");
+    EXPECT_EQ(countLines(eng::LogPriority::Error,
+                         figureFile + ": figures[0] \"hp\": 2147483647 is outside 1 to 1000 "
+                                      "hearts; read as 1000"),
+              1);
+    EXPECT_EQ(countLines(eng::LogPriority::Error,
+                         figureFile + ": figures[1] \"hp\": -4 is outside 1 to 1000 hearts; read "
+                                      "as 1"),
+              1);
+    EXPECT_EQ(log_.lines.size(), 2u);
+
+    log_.lines.clear();
+    // Arrow type 4 deleted, and members of the wrong types.
+    writeContent("data/BulletData.json", R"({"bullets": [
+        {"id": 0}, {"id": 1, "att": "oops"}, {"id": 2, "name": 7}, {"id": 3, "attspeed": [1]},
+        {"id": 5}, {"id": 6, "attdis": 1.5}
+    ]})");
+    EXPECT_EQ(UIUtils::loadBulletDatas().size(), 6u);
+    const std::string bulletFile = contentPath("data/BulletData.json");
+    for (const std::string& said :
+         {std::string("bullets[1] \"att\": not a whole number of 32 bits; read as 0"),
+          std::string("bullets[2] \"name\": not a text; read as empty"),
+          std::string("bullets[3] \"attspeed\": not a number; read as 0"),
+          std::string("bullets[5] \"attdis\": not a whole number"),
+          std::string("no entry for arrow type 4; the last entry stands in")})
+        EXPECT_EQ(countLines(eng::LogPriority::Error, bulletFile + ": " + said), 1) << said;
+    EXPECT_EQ(log_.lines.size(), 5u);
 }
 
 TEST_F(TableLoaderTest, FirstFigureLackingMembersStartsFromZero) {

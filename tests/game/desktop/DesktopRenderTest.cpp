@@ -70,18 +70,11 @@ class DesktopRenderTest : public AppTest {
     void launch(int width, int height) {
         offscreen = std::make_unique<eng::SdlOffscreen>(width, height);
         ASSERT_TRUE(offscreen->isReady());
-        offscreen->attach(*eng::Director::getInstance());
-        vantorel_main(nullptr);
-        GameApplication* application = getStartedApplication();
-        application->setRandomSeed(3);
-        runner = std::make_unique<eng::HeadlessRunner>(*application);
-        ASSERT_TRUE(runner->launch());
-        frames(30);  // the launch gift has grown to its size
+        runner = launchDrawnGame(*offscreen);
+        ASSERT_NE(runner, nullptr);
     }
     void TearDown() override {
-        if (eng::Director* director =
-                eng::Director::hasInstance() ? eng::Director::getInstance() : nullptr)
-            director->setRenderer(nullptr);
+        detachRenderer();
         offscreen.reset();
         AppTest::TearDown();
     }

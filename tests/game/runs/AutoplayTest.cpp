@@ -4,12 +4,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "battle/ArcherSprite.h"
 #include "battle/BulletSprite.h"
+#include "battle/FoodSprite.h"
 #include "battle/GameMap.h"
+#include "battle/MatchStateHash.h"
 #include "engine/app/FixedStep.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "replay/StateHash.h"
@@ -94,6 +98,10 @@ TEST_F(AutoplayTest, TheBotPlaysAWholeMatchInEitherFireModeAndGoesBackToTheMenu)
     }
 }
 
+// Every field the hash sums up is changed in turn, alone, and each change shows in the hash:
+// the clock, an archer's position (x and y), direction, hearts, score, level, experience,
+// kills and alive flag, the number of arrows and each arrow's position, direction, type and
+// shooter, the number of pellets and a pellet's position and type.
 TEST_F(AutoplayTest, EveryPartOfTheMatchReachesTheStateHash) {
     launch(8);
     EXPECT_EQ(currentStateHash(), 0u) << "no match on the menu";
@@ -101,43 +109,94 @@ TEST_F(AutoplayTest, EveryPartOfTheMatchReachesTheStateHash) {
     stepFrames(3);
     GameLayer* game = battle();
     ASSERT_NE(game, nullptr);
-    ArcherSprite* rival = SpriteManager::getInstance()->getArchers().back().get();
-    const std::uint64_t before = currentStateHash();
-    EXPECT_NE(before, 0u);
-    EXPECT_EQ(currentStateHash(), before) << "reading the state changes nothing";
+    SpriteManager* registry = SpriteManager::getInstance();
+    ArcherSprite* rival = registry->getArchers().back().get();
+    ASSERT_GE(rival->getHp(), 2.0f);
+    const std::uint64_t start = currentStateHash();
+    EXPECT_NE(start, 0u);
+    EXPECT_EQ(currentStateHash(), start) << "reading the state changes nothing";
+    const float clock = game->getRemainingTime();
+    EXPECT_NE(hashMatchState(std::nextafter(clock, 0.0f)), hashMatchState(clock)) << "the clock";
 
-    // Each change is undone before the next, so each is seen on its own.
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        std::function<void()> undo;
+    const auto liveArrows = [&] {
+        std::vector<BulletSprite*> arrows;
+        for (const auto& child : game->getGameMap()->getChildren())
+            if (auto* arrow = dynamic_cast<BulletSprite*>(child.get());
+                arrow && !arrow->getIsDead())
+                arrows.push_back(arrow);
+        return arrows;
     };
+    const auto dropArrows = [&] {
+        for (BulletSprite* arrow : liveArrows())
+            arrow->setIsDead(true);
+    };
+    const auto firstPellet = [&]() -> FoodSprite* {
+        for (int column = 0; column < battle::kCellCount; ++column)
+            for (int row = 0; row < battle::kCellCount; ++row)
+                if (!registry->getFoodList(column, row).empty())
+                    return registry->getFoodList(column, row).front().get();
+        return nullptr;
+    };
+    ASSERT_NE(firstPellet(), nullptr);
+
+    // Each change is made to the state as the changes before it left it, and compared with
+    // the hash just before it.
     const eng::Vec2 at = rival->getPosition();
-    const int score = rival->getScore();
-    const Change changes[] = {
-        {"position by one ulp", [&] { rival->setPosition(std::nextafter(at.x, 1e9f), at.y); },
-         [&] { rival->setPosition(at); }},
-        {"score", [&] { rival->setScore(score + 1); }, [&] { rival->setScore(score); }},
-        {"alive flag", [&] { rival->setIsAlive(false); }, [&] { rival->setIsAlive(true); }},
-        {"an arrow",
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"archer x by one ulp", [&] { rival->setPosition(std::nextafter(at.x, 1e9f), at.y); }},
+        {"archer y by one ulp",
+         [&] { rival->setPosition(rival->getPosition().x, std::nextafter(at.y, 1e9f)); }},
+        {"archer direction",
+         [&] { rival->setDirection(std::nextafter(rival->getDirection(), 10.0f)); }},
+        {"archer hearts", [&] { rival->getDamage(1.0f); }},
+        {"archer score", [&] { rival->setScore(rival->getScore() + 1); }},
+        {"archer level", [&] { rival->setArcherLv(rival->getArcherLv() + 1); }},
+        {"archer experience", [&] { rival->addExp(0.0f); }},  // experience alone, no score
+        {"archer kills", [&] { rival->setKillNum(rival->getKillNum() + 1); }},
+        {"archer alive flag", [&] { rival->setIsAlive(!rival->getIsAlive()); }},
+        {"an arrow more",
          [&] {
-             SpriteManager::getInstance()->createBullet({500, 500}, 0.5f, 1, rival->getArcherId());
-         },
+             registry->createBullet({500, 500}, 0.5f, 1, 3);
+         }},
+        {"arrow position", [&] { liveArrows().front()->setPosition(500.0f, 501.0f); }},
+        {"a pellet more",
          [&] {
-             for (const auto& child : game->getGameMap()->getChildren())
-                 if (auto* arrow = dynamic_cast<BulletSprite*>(child.get()))
-                     arrow->setIsDead(true);
+             registry->addFoodSprite(battle::kExpFood, {5, 5});
          }},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.apply();
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const std::uint64_t before = currentStateHash();
+        change();
         EXPECT_NE(currentStateHash(), before);
-        c.undo();
-        EXPECT_EQ(currentStateHash(), before);
     }
+
+    // A pellet never moves or changes once placed, so the registry adds its share of the hash
+    // when it files the pellet: that share must tell every position and type apart.
+    const FoodSprite* pellet = firstPellet();
+    const eng::Vec2 place = pellet->getPosition();
+    const int type = pellet->getFoodType();
+    const std::uint64_t share = pelletStateHash(place, type);
+    EXPECT_NE(pelletStateHash({place.x, std::nextafter(place.y, 1e9f)}, type), share)
+        << "pellet position";
+    EXPECT_NE(pelletStateHash({std::nextafter(place.x, 1e9f), place.y}, type), share)
+        << "pellet position";
+    EXPECT_NE(pelletStateHash(place, 3 - type), share) << "pellet type";
+
+    // An arrow's direction, type and shooter: two arrows alike but in that one field.
+    const auto withOneArrow = [&](float direction, int type, int shooter) {
+        dropArrows();
+        registry->createBullet({700, 700}, direction, type, shooter);
+        return currentStateHash();
+    };
+    const std::uint64_t plain = withOneArrow(0.5f, 1, 3);
+    EXPECT_EQ(withOneArrow(0.5f, 1, 3), plain) << "the same arrow again";
+    EXPECT_NE(withOneArrow(0.75f, 1, 3), plain) << "arrow direction";
+    EXPECT_NE(withOneArrow(0.5f, 2, 3), plain) << "arrow type";
+    EXPECT_NE(withOneArrow(0.5f, 1, 4), plain) << "arrow shooter";
+
     stepFrames(1);
-    EXPECT_NE(currentStateHash(), before) << "the clock runs";
+    EXPECT_NE(currentStateHash(), start) << "the clock runs";
 }
 
 }  // namespace

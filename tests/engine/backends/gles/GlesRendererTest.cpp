@@ -97,18 +97,11 @@ class GlesRendererTest : public AppTest {
         ASSERT_NE(gles, nullptr);
         software = std::make_unique<eng::SdlOffscreen>(width, height);
         ASSERT_TRUE(software->isReady());
-        software->attach(*eng::Director::getInstance());
-        vantorel_main(nullptr);
-        GameApplication* application = getStartedApplication();
-        application->setRandomSeed(3);
-        runner = std::make_unique<eng::HeadlessRunner>(*application);
-        ASSERT_TRUE(runner->launch());
-        frames(30);  // the launch gift has grown to its size
+        runner = launchDrawnGame(*software);
+        ASSERT_NE(runner, nullptr);
     }
     void TearDown() override {
-        if (eng::Director* director =
-                eng::Director::hasInstance() ? eng::Director::getInstance() : nullptr)
-            director->setRenderer(nullptr);
+        detachRenderer();
         software.reset();
         AppTest::TearDown();  // textures go while the context is still there
         gles.reset();
