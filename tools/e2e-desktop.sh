@@ -1,11 +1,15 @@
 #!/bin/sh
 # End-to-end run of the desktop game under a virtual X server: starts the real program in its
 # window and plays it with xdotool as a player would, from the keyboard: Escape declines the
-# launch gift, the arrows and Enter go to the shop and back, a Rapid Fire match is started,
-# a prop picked with 1, a held D walks the archer, one held Space fires several volleys, Escape
-# pauses and Enter resumes, another window takes the focus and the clock stands still, and
-# Ctrl+Q quits. F12 screenshots are saved on the way, and checked: the battle shows and its map
-# scrolled while the key was held.
+# launch gift, the arrows and Enter go to the shop and back, Escape then Enter on the bare menu
+# keeps playing (the quit prompt opens on "Keep playing"), the settings open from the menu's
+# cog (effects volume down, picture stretched), a Rapid Fire match is started, a prop picked
+# with 1, a held D walks the archer, one held Space fires several volleys, 4 offers a fresh prop
+# choice that Escape closes without pausing, Escape pauses, the settings open from under the
+# pause dialog and Enter resumes, another window takes the focus and the clock stands still,
+# the window is resized and Ctrl+Q quits. Two more starts find the settings, the window's size
+# and then fullscreen kept. F12 screenshots are saved on the way, and checked: the battle shows
+# and its map scrolled while the key was held.
 #
 #   tools/e2e-desktop.sh PATH/TO/vantorel [PICTURE_FOLDER]
 #
@@ -40,6 +44,9 @@ mkdir -p "$pictures"
 pictures=$(cd "$pictures" && pwd)
 profile=$work/profile
 log=$work/vantorel.log
+# The desktop's settings go to a folder of this run's, never to the player's ~/.config.
+XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME
 pid=""
 
 finish() {
@@ -163,9 +170,26 @@ settle
 shot help
 key_then Escape 'screen MainLayer focus btn_game_1$'
 
-# Nothing open: Escape offers to quit; Escape again stays.
-key_then Escape 'quit-prompt focus btn_quit_yes$'
+# Nothing open: Escape offers to quit, on "Keep playing": Escape then Enter does not quit.
+key_then Escape 'quit-prompt focus btn_quit_no$'
 shot quit-prompt
+key_then Return 'screen MainLayer focus btn_game_1$'
+# Escape again stays too.
+key_then Escape 'quit-prompt focus btn_quit_no$'
+key_then Escape 'screen MainLayer focus btn_game_1$'
+
+# The settings, from the menu's cog by the keyboard: the effects volume a step down and the
+# picture stretched; Escape closes them.
+key_then Up 'focus btn_refush$'
+key_then Right 'focus btn_desk_settings$'
+key_then Return 'settings focus btn_settings_music_up$'
+key_then Down 'focus btn_settings_effects_up$'
+key_then Left 'focus btn_settings_effects_down$'
+key_then Return 'settings music 100 effects 90 '
+key_then Down 'focus btn_settings_fullscreen$'
+key_then Down 'focus btn_settings_fill$'
+key_then Return 'settings music 100 effects 90 fullscreen off picture stretch'
+shot settings
 key_then Escape 'screen MainLayer focus btn_game_1$'
 
 # A Rapid Fire match (fire mode 2), opened with the keyboard.
@@ -200,10 +224,29 @@ shot rapid-fire
 xdotool keyup space
 echo "e2e: $(($(grep -Ec 'D/desktop: volley ' "$log") - volleys_before)) volleys from one held Space"
 
-# Escape pauses on Continue; Enter resumes.
+# 4 offers a fresh prop choice, which leaves the match running; Escape closes that dialog
+# and does not pause the match beneath it, which runs on.
+key_then 4 'screen GameLayer\+GiftLayer focus btn_lingqu$'
+key_then Escape 'screen GameLayer$'
+from=$(lines)
+wait_for "$from" 'D/desktop: clock ' 5
+if tail -n "+$((from + 1))" "$log" | grep -Eq 'screen GameLayer paused'; then
+    fail "Escape on the fresh prop dialog paused the match"
+fi
+
+# Escape pauses on Continue; the settings open from under the pause dialog (effects down
+# another step), close with Escape back to Continue, and Enter resumes.
 key_then Escape 'screen GameLayer paused focus btn_pause_continue$'
 settle
 shot pause
+key_then Down 'focus btn_pause_replay$'
+key_then Down 'focus btn_pause_main$'
+key_then Down 'focus btn_desk_settings$'
+key_then Return 'paused settings focus btn_settings_music_up$'
+key_then Down 'focus btn_settings_effects_up$'
+key_then Left 'focus btn_settings_effects_down$'
+key_then Return 'settings music 100 effects 80 '
+key_then Escape 'screen GameLayer paused focus btn_pause_continue$'
 key_then Return 'screen GameLayer$'
 
 # Another window takes the focus: the match stands still until the game's window is back.
@@ -229,24 +272,77 @@ wait_for "$from" 'D/desktop: clock ' 5
 clock_back=$(grep -E 'D/desktop: clock ' "$log" | tail -1 | sed 's/.*clock //')
 echo "e2e: the clock stood at $clock_away while away and went on at $clock_back"
 
-# Pictures only (VANTOREL_E2E_SUMMARY=1, about ten minutes): the archer stands until the match
-# ends, by the clock or by a death whose resurrection offer is then declined, and the summary
-# is saved. The test run leaves this out.
+# The long run (VANTOREL_E2E_SUMMARY=1, up to ten minutes more): the archer walks right until it
+# dies, and the resurrection offer that opens under the held arrow keeps its focus on Claim,
+# which Space then presses; then the match runs until it ends, by the clock or by a death whose
+# offer is declined, and the summary is saved. The test run leaves this out: how soon the
+# archer dies is the match's to decide.
 if [ -n "${VANTOREL_E2E_SUMMARY:-}" ]; then
-    wait_for 0 'GiftLayer|over' 620
+    # Walking right into the rivals until the archer dies: the resurrection offer opens on
+    # Claim while the arrow is still held, the arrow's key repeats move nothing, and Space
+    # (meant as a shot) claims it: the match goes on.
+    from=$(lines)
+    xdotool keydown Right
+    wait_for "$from" 'screen GameLayer\+GiftLayer|screen GameLayer over' 620
     if screen_now | grep -q GiftLayer; then
-        key_then Escape 'over'
+        sleep 1  # the held arrow repeats meanwhile
+        screen_now | grep -q 'focus btn_lingqu$' || fail "the held arrow moved the focus: $(screen_now)"
+        xdotool keyup Right
+        key_then space 'screen GameLayer$'
+        echo "e2e: the offer kept Claim under a held arrow and Space resurrected the archer"
+    fi
+    xdotool keyup Right
+    from=$(lines)
+    wait_for "$from" 'screen GameLayer\+GiftLayer|screen GameLayer over' 620
+    if screen_now | grep -q GiftLayer; then
+        key_then Escape 'screen GameLayer over'
     fi
     settle
     shot summary
 fi
 
-# Ctrl+Q quits from anywhere.
+# A size of the player's own, then Ctrl+Q quits from anywhere.
+xdotool windowsize --sync "$window" 1100 620 2>/dev/null || xdotool windowsize "$window" 1100 620
 xdotool key ctrl+q
 status=0
 wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "the game exited with $status after Ctrl+Q"
+
+# start [ARGS]: the game again with this run's settings, until its window shows.
+start() {
+    : >"$log"
+    SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" --windowed --verbose --profile "$profile" \
+        "$@" >"$log" 2>&1 &
+    pid=$!
+    window=$(timeout 30 xdotool search --sync --name '^Vantorel$' | head -1) || true
+    [ -n "$window" ] || fail "no window titled Vantorel appeared on a new start"
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+}
+quit_now() {
+    xdotool key ctrl+q
+    wait "$pid" || fail "the game did not quit cleanly"
+    pid=""
+}
+size_of_window() {
+    xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'
+}
+
+# The next start finds what the settings panel changed and the window's size, kept; F11
+# makes it fullscreen, and the start after that opens fullscreen.
+start
+wait_for 0 'settings from .*desktop.json: music 100 effects 80 fullscreen off picture stretch'
+wait_for 0 'window kept at 1100x620'
+wait_for 0 'screen MainLayer\+GiftLayer'
+[ "$(size_of_window)" = "1100x620" ] || fail "the window opened at $(size_of_window), not 1100x620"
+echo "e2e: restarted with effects 80, the picture stretched and the window at $(size_of_window)"
+key_then F11 'D/desktop: fullscreen on'
+quit_now
+start
+wait_for 0 'settings from .*desktop.json: music 100 effects 80 fullscreen on picture stretch'
+wait_for 0 'screen MainLayer\+GiftLayer'
+echo "e2e: restarted fullscreen ($(grep -E 'I/render: ' "$log" | sed 's/.*I\/render: //'))"
+quit_now
 
 # Everything the keyboard did went through the game's touch and key input, the held keys'
 # small moves included: the recording of the whole run replays headless, hash for hash.

@@ -21,6 +21,8 @@ void writeShopPictures(Output& out);
 // The gift dialog's close buttons, and the picture of one pack.
 void writeGiftButtons(Output& out);
 void writeGiftPicture(Output& out, const vantorel::GiftPackRow& pack);
+// The desktop's own dialogs and its settings buttons.
+void writeDesktopPictures(Output& out);
 
 // A picture without words: once, in "ui/".
 void writePlain(Output& out, const std::string& name, const Canvas& picture);

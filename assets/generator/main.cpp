@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
                                 {"arrow effects", gen::writeArrowEffects},
                                 {"eat effects", gen::writeEatEffects},
                                 {"gift buttons", gen::ui::writeGiftButtons},
+                                {"desktop dialogs", gen::ui::writeDesktopPictures},
                                 {"particles", gen::writeParticles},
                                 {"app icons", gen::writeAppIcons},
                             });

@@ -52,6 +52,14 @@ void VirtualFingers::bind(Source source, int code, int finger, Vec2 direction) {
     bindings_.push_back(binding);
 }
 
+void VirtualFingers::rebindKey(KeyCode from, KeyCode to) {
+    for (Binding& binding : bindings_)
+        if (binding.source == Source::Key && binding.code == static_cast<int>(from)) {
+            binding.code = static_cast<int>(to);
+            binding.held = false;
+        }
+}
+
 void VirtualFingers::clear(InputDispatcher& input) {
     releaseAll(input);
     bindings_.clear();
@@ -60,6 +68,7 @@ void VirtualFingers::clear(InputDispatcher& input) {
     padFilter_ = nullptr;
     wheelHandler_ = nullptr;
     pointerFilter_ = nullptr;
+    keyReleaseWatcher_ = nullptr;
 }
 
 bool VirtualFingers::wheelTurned(Vec2 at, Vec2 amount) {
@@ -86,6 +95,28 @@ bool VirtualFingers::keyChanged(KeyCode key, bool down, InputDispatcher& input) 
     if (down && keyFilter_ && keyFilter_(key))
         return true;
     return inputChanged(Source::Key, static_cast<int>(key), down, {}, input);
+}
+
+bool VirtualFingers::keyFromDevice(KeyCode key, bool down, InputDispatcher& input) {
+    const auto bit = static_cast<std::size_t>(key) % claimedKeys_.size();
+    if (down) {
+        heldKeys_.set(bit);
+        if (keyFilter_ && keyFilter_(key)) {
+            claimedKeys_.set(bit);
+            return true;
+        }
+        input.keyPressed(key);
+        return inputChanged(Source::Key, static_cast<int>(key), true, {}, input);
+    }
+    heldKeys_.reset(bit);
+    if (keyReleaseWatcher_)
+        keyReleaseWatcher_(key);
+    const bool claimed = claimedKeys_.test(bit);
+    claimedKeys_.reset(bit);
+    if (!claimed)
+        input.keyReleased(key);
+    // A finger held from before the claim still lets go.
+    return inputChanged(Source::Key, static_cast<int>(key), false, {}, input) || claimed;
 }
 
 bool VirtualFingers::padButtonChanged(PadButton button, bool down, InputDispatcher& input) {
@@ -188,6 +219,11 @@ void VirtualFingers::settle(int index, InputDispatcher& input) {
 }
 
 void VirtualFingers::releaseAll(InputDispatcher& input) {
+    for (std::size_t bit = 0; bit < heldKeys_.size(); ++bit)
+        if (heldKeys_.test(bit) && keyReleaseWatcher_)
+            keyReleaseWatcher_(static_cast<KeyCode>(bit));
+    heldKeys_.reset();
+    claimedKeys_.reset();
     for (Binding& binding : bindings_) {
         binding.held = false;
         binding.deflection = {};

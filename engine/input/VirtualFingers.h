@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -61,6 +62,9 @@ class VirtualFingers {
     // true claims it, and then neither it nor its moves and lift become a touch (a dialog the
     // desktop draws itself, which the game, and a recording of it, must not see).
     using PointerFilter = std::function<bool(Vec2 at)>;
+    // Told of every key release, claimed or not, before anything else sees it; also of each
+    // key still held when releaseAll() forgets them.
+    using KeyReleaseWatcher = std::function<void(KeyCode key)>;
     static constexpr int kFirstTouchId = 1000;
     // How far a held hold finger moves, and comes back, every frame.
     static constexpr float kHeldNudge = 0.25f;
@@ -75,16 +79,26 @@ class VirtualFingers {
     void bindKeyDirection(KeyCode key, int stickFinger, Vec2 direction);
     void bindPadButton(PadButton button, int finger);
     void bindPadStick(PadStick stick, int stickFinger);
+    // Every binding of key `from` now listens to `to` instead (a player's own choice of keys).
+    void rebindKey(KeyCode from, KeyCode to);
     // Forgets every finger, binding and filter; fingers that are down are lifted first.
     void clear(InputDispatcher& input);
     void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
     void setPadFilter(PadFilter filter) { padFilter_ = std::move(filter); }
     void setWheelHandler(WheelHandler handler) { wheelHandler_ = std::move(handler); }
     void setPointerFilter(PointerFilter filter) { pointerFilter_ = std::move(filter); }
+    void setKeyReleaseWatcher(KeyReleaseWatcher watcher) {
+        keyReleaseWatcher_ = std::move(watcher);
+    }
     // Presses and lifts a tap finger at once at its provider's point, as one of its inputs would.
     void tap(int tapFinger, InputDispatcher& input);
 
     // --- Backend feed; each returns whether the input drives a finger ------------------------
+    // A key from the keyboard as the backend reads it: the filter first, then the game's key
+    // listeners and the fingers. A press the filter claims, and that key's release, never reach
+    // the game's listeners: a key that acts on the desktop's side (a dialog it closes) does not
+    // act on the game as well. Returns whether the filter or a finger took it.
+    bool keyFromDevice(KeyCode key, bool down, InputDispatcher& input);
     // Repeats of a held input change nothing.
     bool keyChanged(KeyCode key, bool down, InputDispatcher& input);
     bool padButtonChanged(PadButton button, bool down, InputDispatcher& input);
@@ -141,6 +155,9 @@ class VirtualFingers {
     PadFilter padFilter_;
     WheelHandler wheelHandler_;
     PointerFilter pointerFilter_;
+    KeyReleaseWatcher keyReleaseWatcher_;
+    std::bitset<64> claimedKeys_;  // by KeyCode: presses the filter took, until released
+    std::bitset<64> heldKeys_;     // by KeyCode: keys down through keyFromDevice
 };
 
 }  // namespace eng

@@ -81,7 +81,10 @@ void SceneManager::gameOver() {
 
 void SceneManager::recoveryGame() {
     if (GameLayer* game = findAs<GameLayer>(*this, GameLayer::kLayerName)) {
-        game->gamePause(false);
+        // A dialog that closes over the pause panel (the back key pressed while a fresh prop
+        // choice was offered) leaves the match paused: it never runs while "Paused" shows.
+        if (!game->isPausePanelOpen())
+            game->gamePause(false);
         game->refush();
     }
 }

@@ -9,6 +9,7 @@
 #include "app/SceneManager.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/QuitPrompt.h"
+#include "desktop/SettingsPanel.h"
 #include "engine/app/Director.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Layer.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "platform/HostBridge.h"
+#include "platform/SoundManager.h"
 #include "platform/UIUtils.h"
 #include "screens/GameLayer.h"
 #include "screens/GiftLayer.h"
@@ -31,14 +33,18 @@ namespace {
 constexpr const char* kModalPanels[] = {GameLayer::kPausePanel, GameLayer::kOverPanel,
                                         MainLayer::kHelpPanel, MainLayer::kInfoPanel};
 // The button a scope opens on, the first of these it has.
+// The quit prompt opens on "Keep playing" (its own main button): Escape then Enter must not quit.
 constexpr const char* kMainButtons[] = {
-    QuitPrompt::kYes,        GameLayer::kResumeButton,   GameLayer::kOverReplayButton,
+    QuitPrompt::kNo,         GameLayer::kResumeButton,   GameLayer::kOverReplayButton,
     GiftLayer::kClaimButton, MainLayer::kHelpBackButton, MainLayer::kInfoBackButton,
     MainLayer::kStartButton1};
 // What Escape taps outside a match, the first of these the scope shows.
 constexpr const char* kCloseButtons[] = {
     QuitPrompt::kNo,         GiftLayer::kCloseBigButton, GiftLayer::kCloseSmallButton,
     ShopLayer::kCloseButton, MainLayer::kHelpBackButton, MainLayer::kInfoBackButton};
+// The desktop's button that opens its settings, on the main menu and under the pause dialog.
+constexpr const char* kSettingsButton = "btn_desk_settings";
+constexpr int kSettingsButtonZOrder = 50;
 // Touchables that are not buttons but are pressed like them: the shop's cards.
 constexpr const char* kPressableWidgets[] = {"select", PropNode::kPictureNode};
 // How far a wheel notch, or an arrow with nothing more that way, moves a strip.
@@ -46,8 +52,9 @@ constexpr float kScrollStep = 120.0f;
 // The finger that drags a strip for them; clear of the mouse, the screen's fingers and the
 // virtual fingers.
 constexpr int kStripTouchId = eng::VirtualFingers::kFirstTouchId + 900;
-// Above every screen and dialog, below the quit prompt.
-constexpr int kFrameZOrder = 99999;
+// Above every screen and dialog, the desktop's own dialogs included: the focus is always in
+// the topmost one.
+constexpr int kFrameZOrder = 100001;
 constexpr float kFrameThickness = 3.0f;
 constexpr float kFrameMargin = 4.0f;
 
@@ -74,7 +81,10 @@ void collectPressable(eng::Node* node, std::vector<eng::Widget*>& out) {
         dynamic_cast<eng::Button*>(node) || (widget && node->getName().rfind("btn_", 0) == 0);
     for (const char* name : kPressableWidgets)
         button = button || (widget && node->getName() == name);
-    if (button && widget->isTouchEnabled() && widget->hitTest(centreOf(widget)))
+    // The desktop's own buttons on the game's screens take no touch: the focus and the pointer
+    // filter press them.
+    const bool ours = widget && node->getName() == kSettingsButton;
+    if (button && (ours || widget->isTouchEnabled()) && widget->hitTest(centreOf(widget)))
         out.push_back(widget);
     for (const eng::RefPtr<eng::Node>& child : node->getChildren())
         collectPressable(child.get(), out);
@@ -90,14 +100,14 @@ eng::Widget* findByName(const std::vector<eng::Widget*>& buttons, const char* na
 // Where the focus can be: the quit prompt, else the topmost layer with something to press (a
 // modal panel of it when one is shown). A match without a dialog is played: only its prop
 // choice, while shown, takes a focus (`playing`), for the controller's d-pad.
-eng::Node* currentScope(QuitPrompt* prompt, std::vector<eng::Widget*>& buttons,
+eng::Node* currentScope(DesktopDialog* dialog, std::vector<eng::Widget*>& buttons,
                         bool* playing = nullptr) {
     buttons.clear();
     if (playing)
         *playing = false;
-    if (prompt && prompt->isShown()) {
-        buttons = prompt->buttons();
-        return prompt->root();
+    if (dialog) {
+        buttons = dialog->buttons();
+        return dialog->root();
     }
     MainScene* scene = MainScene::getRootScene();
     if (!scene || !scene->isRunning())
@@ -127,8 +137,12 @@ eng::Node* currentScope(QuitPrompt* prompt, std::vector<eng::Widget*>& buttons,
             return buttons.empty() ? nullptr : props;
         }
         collectPressable(scope, buttons);
-        if (!buttons.empty())
+        // The desktop's settings button alone is no scope yet: the game's own buttons take
+        // no touch while their dialog grows in, and the focus then starts on its main one.
+        if (std::any_of(buttons.begin(), buttons.end(),
+                        [](eng::Widget* b) { return b->getName() != kSettingsButton; }))
             return scope;
+        buttons.clear();
     }
     return nullptr;
 }
@@ -179,6 +193,20 @@ void dragStrip(eng::ScrollView* view, eng::Vec2 toward) {
     input.touchEnded(kStripTouchId, *from + along * (start + kScrollStep));
 }
 
+// A dialog above the battle screen (a gift pack, the resurrection offer), not a panel of it.
+bool isAboveBattle(const eng::Node* scope) {
+    if (!scope)
+        return false;
+    for (const eng::Node* node = scope; node; node = node->getParent())
+        if (node->getName() == GameLayer::kLayerName)
+            return false;
+    return dynamic_cast<const BaseLayer*>(scope) != nullptr;
+}
+
+std::size_t keyBit(eng::KeyCode key) {
+    return static_cast<std::size_t>(key) % 64;
+}
+
 DesktopHost* installDesktopHost() {
     auto host = std::make_unique<DesktopHost>();
     DesktopHost* installed = host.get();
@@ -199,7 +227,8 @@ DesktopFocus::DesktopFocus(eng::VirtualFingers& fingers, std::function<void()> q
     fingers_.setKeyFilter([this](eng::KeyCode key) { return keyPressed(key); });
     fingers_.setPadFilter([this](eng::PadButton button) { return padPressed(button); });
     fingers_.setWheelHandler([this](eng::Vec2 at, eng::Vec2 amount) { wheel(at, amount); });
-    fingers_.setPointerFilter([this](eng::Vec2 at) { return prompt_->pointerPressed(at); });
+    fingers_.setPointerFilter([this](eng::Vec2 at) { return pointerPressed(at); });
+    fingers_.setKeyReleaseWatcher([this](eng::KeyCode key) { keysDown_.reset(keyBit(key)); });
 }
 
 DesktopFocus::~DesktopFocus() {
@@ -207,6 +236,7 @@ DesktopFocus::~DesktopFocus() {
     fingers_.setPadFilter(nullptr);
     fingers_.setWheelHandler(nullptr);
     fingers_.setPointerFilter(nullptr);
+    fingers_.setKeyReleaseWatcher(nullptr);
     if (frame_ && frame_->getParent())
         frame_->removeFromParent();
     prompt_.reset();
@@ -218,14 +248,17 @@ void DesktopFocus::afterStep(std::uint64_t) {
 }
 
 void DesktopFocus::refresh() {
+    placeSettingsButtons();
     // Runs after every step: the list keeps its room from one step to the next.
     std::vector<eng::Widget*>& buttons = buttons_;
-    eng::Node* scope = currentScope(prompt_.get(), buttons, &playing_);
+    eng::Node* scope = currentScope(topDialog(), buttons, &playing_);
     const bool keep = scope && scope == scope_.get() && focused_ &&
                       std::find(buttons.begin(), buttons.end(), focused_.get()) != buttons.end();
     if (!keep) {
         focused_ = nullptr;
-        if (scope) {
+        if (DesktopDialog* dialog = topDialog(); dialog && scope == dialog->root())
+            focused_ = eng::RefPtr<eng::Widget>(findByName(buttons, dialog->mainButton()));
+        if (scope && !focused_) {
             for (const char* name : kMainButtons)
                 if (eng::Widget* main = findByName(buttons, name)) {
                     focused_ = eng::RefPtr<eng::Widget>(main);
@@ -247,10 +280,97 @@ bool DesktopFocus::isQuitPromptShown() const {
     return prompt_->isShown();
 }
 
-bool DesktopFocus::keyPressed(eng::KeyCode key) {
+void DesktopFocus::addDialog(DesktopDialog* dialog) {
+    dialogs_.push_back(dialog);
+}
+
+DesktopDialog* DesktopFocus::topDialog() const {
+    if (prompt_->isShown())
+        return prompt_.get();
+    for (DesktopDialog* dialog : dialogs_)
+        if (dialog->isShown())
+            return dialog;
+    return nullptr;
+}
+
+void DesktopFocus::setSettingsPanel(SettingsPanel* panel, std::function<eng::KeyCode()> pauseKey) {
+    settings_ = panel;
+    pauseKey_ = std::move(pauseKey);
+    if (panel)
+        addDialog(panel);
+}
+
+bool DesktopFocus::isSettingsShown() const {
+    return settings_ && settings_->isShown();
+}
+
+void DesktopFocus::openSettings() {
+    if (!settings_)
+        return;
+    prompt_->hide();
+    settings_->show();
     refresh();
+}
+
+void DesktopFocus::placeSettingsButtons() {
+    if (!settings_)
+        return;
+    const auto place = [](eng::Node* parent, const char* picture, eng::Vec2 at) {
+        if (!parent || UIUtils::seekNodeByName(parent, kSettingsButton))
+            return;
+        eng::RefPtr<eng::Button> button = eng::Button::create(picture);
+        button->setName(kSettingsButton);
+        button->setTouchEnabled(false);
+        button->setPosition(at.x, at.y);
+        parent->addChild(button.get(), kSettingsButtonZOrder);
+    };
+    SceneManager* router = SceneManager::getInstance();
+    // Left of the music switch; under the pause dialog's body.
+    place(router->findLayer(MainLayer::kLayerName), "desk_gear.png", {815.0f, 487.0f});
+    if (eng::Node* battle = router->findLayer(GameLayer::kLayerName))
+        place(UIUtils::seekNodeByName(battle, GameLayer::kPausePanel), "desk_btn_settings.png",
+              {480.0f, 40.0f});
+}
+
+bool DesktopFocus::pointerPressed(eng::Vec2 at) {
+    if (DesktopDialog* dialog = topDialog())
+        return dialog->pointerPressed(at);
+    std::vector<eng::Widget*> buttons;
+    currentScope(nullptr, buttons);
+    for (eng::Widget* button : buttons)
+        if (button->getName() == kSettingsButton && button->hitTest(at)) {
+            SoundManager::getInstance().playBtnClickAudio();
+            openSettings();
+            return true;
+        }
+    return false;
+}
+
+bool DesktopFocus::keyPressed(eng::KeyCode key) {
+    if (settings_ && settings_->captureKey(key)) {
+        keysDown_.set(keyBit(key));
+        return true;
+    }
+    // A press of a key that is already down is the key repeating: it never moves the focus or
+    // presses, so a key held from play acts on no dialog that opens meanwhile.
+    const bool repeat = keysDown_.test(keyBit(key));
+    keysDown_.set(keyBit(key));
+    refresh();
+    // A pause key of the player's choosing is the game's back key in a match, the prop
+    // choice's included.
+    if (!repeat && pauseKey_ && key != eng::KeyCode::Back && key == pauseKey_() && !topDialog() &&
+        SceneManager::getInstance()->findLayer(GameLayer::kLayerName) &&
+        !isAboveBattle(scope_.get())) {
+        eng::InputDispatcher& input = eng::Director::getInstance()->getInputDispatcher();
+        input.keyPressed(eng::KeyCode::Back);
+        input.keyReleased(eng::KeyCode::Back);
+        refresh();
+        return true;
+    }
     if (playing_)
         return false;  // the keyboard steers, shoots and picks props with its own keys
+    if (repeat)
+        return focused_ != nullptr;
     switch (key) {
         case eng::KeyCode::Up:
         case eng::KeyCode::W:
@@ -310,7 +430,7 @@ bool DesktopFocus::padPressed(eng::PadButton button) {
 
 void DesktopFocus::wheel(eng::Vec2 at, eng::Vec2 amount) {
     std::vector<eng::Widget*> buttons;
-    eng::ScrollView* view = findScrollView(currentScope(prompt_.get(), buttons), at);
+    eng::ScrollView* view = findScrollView(currentScope(topDialog(), buttons), at);
     if (!view)
         return;
     // Turning the wheel toward the player shows what lies further on: down, or to the right.
@@ -326,7 +446,7 @@ bool DesktopFocus::move(eng::Vec2 direction) {
         // Nothing more that way: a strip of cards brings its next ones into view.
         std::vector<eng::Widget*> buttons;
         if (eng::ScrollView* view =
-                findScrollView(currentScope(prompt_.get(), buttons), std::nullopt)) {
+                findScrollView(currentScope(topDialog(), buttons), std::nullopt)) {
             dragStrip(view, direction);
             moveWithin(direction);
         }
@@ -336,7 +456,7 @@ bool DesktopFocus::move(eng::Vec2 direction) {
 
 bool DesktopFocus::moveWithin(eng::Vec2 direction) {
     std::vector<eng::Widget*> buttons;
-    currentScope(prompt_.get(), buttons);
+    currentScope(topDialog(), buttons);
     const eng::Vec2 from = centreOf(focused_.get());
     eng::Widget* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
@@ -366,9 +486,14 @@ bool DesktopFocus::press() {
     refresh();
     if (!focused_)
         return false;
-    if (prompt_->isShown()) {
+    if (focused_->getName() == kSettingsButton) {
+        SoundManager::getInstance().playBtnClickAudio();
+        openSettings();
+        return true;
+    }
+    if (DesktopDialog* dialog = topDialog()) {
         // The desktop's own dialog: pressed without a touch the game would see.
-        prompt_->activate(focused_.get());
+        dialog->activate(focused_.get());
         refresh();
         return true;
     }
@@ -378,11 +503,23 @@ bool DesktopFocus::press() {
 }
 
 bool DesktopFocus::back() {
-    if (SceneManager::getInstance()->findLayer(GameLayer::kLayerName) && !prompt_->isShown())
-        return false;  // in a match the back key is the game's
     refresh();
     std::vector<eng::Widget*> buttons;
-    eng::Node* scope = currentScope(prompt_.get(), buttons);
+    eng::Node* scope = currentScope(topDialog(), buttons);
+    // In a match the back key is the game's (it pauses), except on a dialog above the battle
+    // screen, which it closes first: a pause opened beneath a dialog would show "Paused" over a
+    // match that the dialog's close then resumes.
+    DesktopDialog* dialog = topDialog();
+    if (SceneManager::getInstance()->findLayer(GameLayer::kLayerName) && !dialog &&
+        !isAboveBattle(scope))
+        return false;
+    if (dialog) {
+        if (eng::Widget* close = findByName(buttons, dialog->closeButton())) {
+            focused_ = eng::RefPtr<eng::Widget>(close);
+            return press();
+        }
+        return true;
+    }
     for (const char* name : kCloseButtons)
         if (eng::Widget* close = findByName(buttons, name)) {
             focused_ = eng::RefPtr<eng::Widget>(close);

@@ -19,12 +19,15 @@ LogLevel logLevelFor(bool verbose, bool quiet, const char* environment) {
     return LogLevel::Normal;
 }
 
-bool shows(LogLevel level, eng::LogPriority priority) {
+bool shows(LogLevel level, eng::LogPriority priority, std::string_view tag) {
     switch (level) {
         case LogLevel::Verbose:
             return true;
         case LogLevel::Normal:
-            return priority >= eng::LogPriority::Warn;
+            // The desktop's own news is the player's doing (a screenshot saved and where, a
+            // controller connected): said at the default level too.
+            return priority >= eng::LogPriority::Warn ||
+                   (tag == "desktop" && priority == eng::LogPriority::Info);
         case LogLevel::Quiet:
             return priority >= eng::LogPriority::Error;
     }
@@ -34,7 +37,7 @@ bool shows(LogLevel level, eng::LogPriority priority) {
 void installDesktopLog(LogLevel level) {
     eng::setLogSink([level](eng::LogPriority priority, std::string_view tag,
                             std::string_view text) {
-        if (!shows(level, priority))
+        if (!shows(level, priority, tag))
             return;
         // A broken content file is the player's or the modder's to mend: said as a program
         // says it, "vantorel: PATH:LINE:COL: what is wrong", unless everything is shown.

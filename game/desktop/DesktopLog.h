@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/platform/Log.h"
 
@@ -16,7 +17,7 @@ enum class LogLevel {
 
 // --verbose or --quiet win; otherwise $VANTOREL_LOG ("debug", "warn" or "error"); else Normal.
 LogLevel logLevelFor(bool verbose, bool quiet, const char* environment);
-bool shows(LogLevel level, eng::LogPriority priority);
+bool shows(LogLevel level, eng::LogPriority priority, std::string_view tag = {});
 // The log's sink for the program: the lines the level shows, to the platform's log (stderr).
 void installDesktopLog(LogLevel level);
 

@@ -41,6 +41,8 @@ void DesktopTrace::afterStep(std::uint64_t) {
     }
     if (focus_ && focus_->isQuitPromptShown())
         screen += " quit-prompt";
+    if (focus_ && focus_->isSettingsShown())
+        screen += " settings";
     if (focus_ && !focus_->focusedName().empty())
         screen += " focus " + focus_->focusedName();
     if (screen != screen_) {

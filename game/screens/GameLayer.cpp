@@ -13,10 +13,14 @@
 #include "battle/GameMap.h"
 #include "battle/SpriteManager.h"
 #include "data/DataManager.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
 #include "engine/app/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Random.h"
+#include "engine/scene/Layer.h"
 #include "engine/text/DigitLabel.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
@@ -336,9 +340,12 @@ void GameLayer::showProp(bool show) {
 // --- Items ----------------------------------------------------------------------------------
 
 void GameLayer::useAddHeart() {
-    // Spent only when it helped: full hearts keep the item.
-    if (!playerArcher_ || !playerArcher_->fullHeart())
+    // Spent only when it helped: full hearts keep the item, and the player is told why.
+    if (!playerArcher_ || !playerArcher_->fullHeart()) {
+        if (playerArcher_)
+            showNotice(eng::getLanguageCode() == "zh" ? "生命已满" : "Hearts already full");
         return;
+    }
     heartItemCount_ -= 1;
     DataManager::getInstance().setDaojuNum(kHeartItem, -1);
     setLabel(daojuLabel1_, heartItemCount_);
@@ -347,12 +354,37 @@ void GameLayer::useAddHeart() {
 
 void GameLayer::useDun() {
     // Likewise a shield with charges left is not topped up.
-    if (!playerArcher_ || !playerArcher_->setWuDi(kShieldItemCharges))
+    if (!playerArcher_ || !playerArcher_->setWuDi(kShieldItemCharges)) {
+        if (playerArcher_)
+            showNotice(eng::getLanguageCode() == "zh" ? "护盾仍在" : "Shield still up");
         return;
+    }
     shieldItemCount_ -= 1;
     DataManager::getInstance().setDaojuNum(kShieldItem, -1);
     setLabel(daojuLabel2_, shieldItemCount_);
     SoundManager::getInstance().playEffect(SoundEffect::ItemUsed);
+}
+
+void GameLayer::showNotice(const std::string& text) {
+    if (notice_)
+        notice_->removeFromParent();
+    eng::RefPtr<eng::TextLabel> label = eng::TextLabel::create(text, "arial", 22.0f);
+    if (!label)
+        return;
+    const eng::Size size = label->getContentSize();
+    eng::RefPtr<eng::ColorLayer> box =
+        eng::ColorLayer::create({8, 18, 46, 200}, size.width + 28.0f, size.height + 14.0f);
+    box->setName("notice");
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition((size.width + 28.0f) / 2, (size.height + 14.0f) / 2);
+    label->setTextColor({255, 255, 255, 255});
+    box->addChild(label.get());
+    // Above the item buttons' row, clear of the clock and the ranking board.
+    box->setPosition(480.0f - (size.width + 28.0f) / 2, 150.0f);
+    addChild(box.get(), kNoticeZOrder);
+    box->runAction(eng::Sequence::create({eng::Delay::create(kNoticeSeconds),
+                                          eng::FadeOut::create(0.3), eng::RemoveSelf::create()}));
+    notice_ = box;
 }
 
 // --- Input ----------------------------------------------------------------------------------
@@ -367,9 +399,11 @@ void GameLayer::dealButtonClick(eng::Widget* sender) {
     if (name == "btn_set") {
         AdsUtils::getInstance()->showIns();
         UIUtils::showDialog(panelPause_, kPauseContent, kDialogSeconds);
+        pausePanelOpen_ = true;
         gamePause(true);
     } else if (name == kResumeButton) {
         UIUtils::hideDialog(panelPause_, kPauseContent, kDialogSeconds);
+        pausePanelOpen_ = false;
         gamePause(false);
     } else if (name == "btn_pause_main" || name == kOverMainButton) {
         // The switch destroys this layer: nothing may touch it afterwards.
@@ -436,6 +470,7 @@ void GameLayer::onKeyReleased(eng::KeyCode key) {
         return;
     AdsUtils::getInstance()->showIns();
     UIUtils::showDialog(panelPause_, kPauseContent, kDialogSeconds);
+    pausePanelOpen_ = true;
     gamePause(true);
 }
 

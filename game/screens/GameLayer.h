@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/BaseLayer.h"
+#include "engine/base/Ref.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/KeyListener.h"
 
@@ -74,6 +76,13 @@ class GameLayer : public BaseLayer {
     int getFireMode() const { return fireMode_; }
     bool getIsGameOver() const { return isGameOver_; }
     bool getIsPause() const { return isPause_; }
+    // From the pause button or the back key until Continue.
+    bool isPausePanelOpen() const { return pausePanelOpen_; }
+    // A brief line on screen ("notice"), for an action that did nothing, so it is not silent.
+    void showNotice(const std::string& text);
+    eng::Node* getNotice() const {
+        return notice_ && notice_->getParent() ? notice_.get() : nullptr;
+    }
     int getHeartItemCount() const { return heartItemCount_; }
     int getShieldItemCount() const { return shieldItemCount_; }
     int getPlayerRank() const { return playerRank_; }
@@ -120,6 +129,10 @@ class GameLayer : public BaseLayer {
     // Nodes of "GameLayer.csb", found once at creation (null when the layout lacks them).
     eng::Node* layoutRoot_ = nullptr;
     eng::Node* panelPause_ = nullptr;
+    bool pausePanelOpen_ = false;
+    eng::RefPtr<eng::Node> notice_;
+    static constexpr int kNoticeZOrder = 5;
+    static constexpr double kNoticeSeconds = 1.5;
     eng::Node* panelOver_ = nullptr;
     eng::Node* panelJoystick_ = nullptr;
     eng::Node* panelProp_ = nullptr;

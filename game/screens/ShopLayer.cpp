@@ -110,15 +110,11 @@ void ShopLayer::dealButtonTouch(eng::Widget* sender, eng::TouchPhase phase) {
     switch (phase) {
         case eng::TouchPhase::Began:
             SoundManager::getInstance().playBtnClickAudio();
-            // An owned card's background chooses at once; the unlock button, and the card of a
-            // skin not owned (which opens a dialog), wait for the release, so that a drag that
-            // starts on them only scrolls the strip (the strip then cancels their touch).
-            pendingCard_ = 0;
-            if (name == "select" &&
-                DataManager::getInstance().getSkinBuyedBySkinType(sender->getTag()))
+            // A card chooses at touch-down, owned or not (a card not owned then offers its
+            // pack); it does not swallow the touch, so a drag that starts on it still scrolls
+            // the strip. The unlock button waits for the release.
+            if (name == "select")
                 selectCard(sender->getTag());
-            else if (name == "select")
-                pendingCard_ = sender->getTag();
             else
                 sender->setScale(kPressedScale);
             break;
@@ -126,13 +122,11 @@ void ShopLayer::dealButtonTouch(eng::Widget* sender, eng::TouchPhase phase) {
             break;
         case eng::TouchPhase::Ended:
             sender->setScale(1.0f);
-            if (name == "buySkin" || (name == "select" && pendingCard_ == sender->getTag()))
+            if (name == "buySkin")
                 selectCard(sender->getTag());
-            pendingCard_ = 0;
             break;
         case eng::TouchPhase::Cancelled:
             sender->setScale(1.0f);
-            pendingCard_ = 0;
             break;
     }
 }

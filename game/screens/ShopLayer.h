@@ -49,7 +49,6 @@ class ShopLayer : public BaseLayer {
     eng::ScrollView* shopScrollView_ = nullptr;
     std::array<ShopNode*, 5> shopNodes_{};  // children of the scroll view
     int selectedSkinIndex_ = 1;
-    int pendingCard_ = 0;  // a card not owned, touched and not yet let go (0: none)
 };
 
 }  // namespace vantorel

@@ -55,8 +55,8 @@ bool SdlDesktop::Impl::launch(Application& application) {
 
     Director* director = Director::getInstance();
     director->setWindowViewFactory([this](const std::string& title, Rect rect, float zoom) {
-        RefPtr<SdlWindowView> created =
-            SdlWindowView::create(title, rect.size * zoom, options.fullscreen, options.openGlEs);
+        RefPtr<SdlWindowView> created = SdlWindowView::create(
+            title, rect.size * zoom, options.fullscreen, options.openGlEs, options.window);
         if (!created) {
             // The application needs a view to finish its launch; it gets a bare one and
             // the launch is refused after it.
@@ -245,7 +245,7 @@ void SdlDesktop::Impl::drawFrame(Director& director) {
     const float interval = static_cast<float>(director.getFrameInterval());
     // The first turn after a start or a return from the background runs one step, so the
     // screen shows the game moving from the first frame.
-    const int due = pacer.beginFrame(now());
+    const int due = holdingEnd ? 0 : pacer.beginFrame(now());
     for (int i = 0; i < due && director.isFrameLoopRunning() && !quit; ++i)
         runStep(director);
 
@@ -253,13 +253,23 @@ void SdlDesktop::Impl::drawFrame(Director& director) {
         gles->beginFrame(*window);
     else
         renderer->beginFrame(*window);
+    // Kept proportions: the bars stay the cleared colour, nothing of the game is drawn there.
+    const bool bars = window->getResolutionPolicy() == ResolutionPolicy::Letterbox;
+    if (bars) {
+        const Size design = window->getDesignResolutionSize();
+        drawing().pushClip(Rect(0.0f, 0.0f, design.width, design.height));
+    }
     director.renderFrame();
+    if (bars)
+        drawing().popClip();
     if (director.isStatsOverlayVisible())
         drawOverlay(director);
+    drawBanner(director);
     if (screenshotWanted) {
         screenshotWanted = false;
         saveScreenshot();
     }
+    drawNotice(director);
     if (gles)
         gles->present();
     else
@@ -377,6 +387,37 @@ const std::string& SdlDesktop::overlayText() const {
 
 const std::string& SdlDesktop::lastScreenshotPath() const {
     return impl_->lastScreenshot;
+}
+
+void SdlDesktop::setKeepProportions(bool keep) {
+    if (!impl_->window)
+        return;
+    const Size design = impl_->window->getDesignResolutionSize();
+    impl_->window->setDesignResolutionSize(
+        design.width, design.height,
+        keep ? ResolutionPolicy::Letterbox : ResolutionPolicy::Stretch);
+}
+
+void SdlDesktop::holdEnd(const std::string& text) {
+    impl_->holdingEnd = true;
+    impl_->endText = text;
+}
+
+bool SdlDesktop::isHoldingEnd() const {
+    return impl_->holdingEnd;
+}
+
+const std::string& SdlDesktop::bannerText() const {
+    return impl_->bannerText;
+}
+
+void SdlDesktop::showNotice(const std::string& text) {
+    impl_->showNotice(text);
+}
+
+const std::string& SdlDesktop::noticeText() const {
+    static const std::string none;
+    return impl_->now() > impl_->noticeUntil ? none : impl_->noticeText;
 }
 
 const std::string& SdlDesktop::error() const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/backends/sdl/SdlWindow.h"
 #include "engine/input/VirtualFingers.h"
 
 namespace eng {
@@ -32,6 +33,12 @@ struct DesktopOptions {
     bool playbackControls = false;
     // A picture found through the content's search paths, shown as the window's icon.
     std::string iconFile;
+    // Not empty: a small bar at the top of the window says what is playing ("REPLAY"), with
+    // the speed and pause of the playback controls and the time played.
+    std::string bannerTitle;
+    // Where the window was last time (out of fullscreen); none: a first size that suits the
+    // screen.
+    std::optional<WindowPlace> window;
     // Draw with OpenGL ES 2, the phone's renderer, through an SDL GL ES context, instead of
     // SDL's own renderer.
     bool openGlEs = false;
@@ -50,7 +57,7 @@ struct DesktopOptions {
 //  - Escape and the Android back key are KeyCode::Back; a controller's Start button too.
 //  - Keys and controller inputs bound in virtualFingers() act as fingers.
 //  - F11 or Alt+Enter switch desktop fullscreen; F3 shows frames per second and the 99th
-//    percentile frame time; F12 saves a screenshot and logs its path.
+//    percentile frame time; F12 saves a screenshot, logs its path and says so on screen.
 //  - Minimising the window, switching to another window or the system sending the app to the
 //    background tells the application, lifts every finger and pauses the music; once the window
 //    is back and has the focus again this is undone.
@@ -84,6 +91,15 @@ class SdlDesktop {
     void addStepObserver(StepObserver* observer);
     // The loop ends at its next turn, as if the window had been closed.
     void requestQuit();
+    // Kept proportions (bars where the window is not the design's shape), or stretched to the
+    // window. After launch().
+    void setKeepProportions(bool keep);
+    // What played has ended: no more steps, the last frame stays with `text` in the bar, and
+    // the next key or click ends the loop.
+    void holdEnd(const std::string& text);
+    bool isHoldingEnd() const;
+    // The bar's current text ("" without a banner title).
+    const std::string& bannerText() const;
     // Lets go of the window, the renderer, the controllers and the mixer. Also done on
     // destruction.
     void shutdown();
@@ -104,6 +120,10 @@ class SdlDesktop {
     const std::string& overlayText() const;
     // "" until a screenshot was saved.
     const std::string& lastScreenshotPath() const;
+    // A brief line at the top of the window for a few seconds (a screenshot saved says so);
+    // never in a screenshot. "" once it has gone.
+    void showNotice(const std::string& text);
+    const std::string& noticeText() const;
     // What launch() or the loop last failed at, for the program's message.
     const std::string& error() const;
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/backends/sdl/SdlKeys.h"
+#include "engine/platform/Log.h"
 
 namespace eng {
 
@@ -15,6 +16,13 @@ constexpr int kMouseFinger = 0;
 }  // namespace
 
 void SdlDesktop::Impl::handle(const SDL_Event& event) {
+    // Holding the end of what played: a click or a controller button closes the window (and
+    // any key but the desktop's own, below).
+    if (holdingEnd &&
+        (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONDOWN)) {
+        quit = true;
+        return;
+    }
     if (!options.liveInput && isPlayerInput(event.type))
         return;
     switch (event.type) {
@@ -148,8 +156,11 @@ void SdlDesktop::Impl::key(const SDL_KeyboardEvent& event, bool down) {
     const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
     // The desktop's own keys are not the game's: neither press nor release reaches it.
     if (scancode == SDL_SCANCODE_F11 || (alt && enter)) {
-        if (down && window)
+        if (down && window) {
             window->toggleFullscreen();
+            logMessage(LogPriority::Debug, "desktop", "fullscreen %s",
+                       window->isFullscreen() ? "on" : "off");
+        }
         return;
     }
     if (scancode == SDL_SCANCODE_F3) {
@@ -167,6 +178,10 @@ void SdlDesktop::Impl::key(const SDL_KeyboardEvent& event, bool down) {
         quit = quit || down;
         return;
     }
+    if (holdingEnd) {
+        quit = quit || down;
+        return;
+    }
     if (options.playbackControls && playbackKey(scancode, down))
         return;
     if (!options.liveInput)
@@ -174,11 +189,7 @@ void SdlDesktop::Impl::key(const SDL_KeyboardEvent& event, bool down) {
     const std::optional<KeyCode> code = keyForScancode(scancode);
     if (!code)
         return;
-    if (down)
-        input().keyPressed(*code);
-    else
-        input().keyReleased(*code);
-    fingers.keyChanged(*code, down, input());
+    fingers.keyFromDevice(*code, down, input());
 }
 
 bool SdlDesktop::Impl::playbackKey(SDL_Scancode scancode, bool down) {

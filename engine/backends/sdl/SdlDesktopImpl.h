@@ -68,6 +68,17 @@ struct SdlDesktop::Impl {
 
     bool screenshotWanted = false;
     std::string lastScreenshot;
+    // A brief line near the top of the window (showNotice), drawn after any screenshot is read,
+    // so that pictures never hold it.
+    RefPtr<ColorLayer> noticeBox;
+    RefPtr<TextLabel> noticeLabel;
+    std::string noticeText;
+    double noticeUntil = 0.0;
+    RefPtr<ColorLayer> bannerBox;
+    RefPtr<TextLabel> bannerLabel;
+    std::string bannerText;
+    bool holdingEnd = false;
+    std::string endText;
 
     InputDispatcher& input() { return Director::getInstance()->getInputDispatcher(); }
 
@@ -106,6 +117,9 @@ struct SdlDesktop::Impl {
     // --- Overlay and screenshots (SdlDesktopOverlay.cpp) ----------------------------------------
     void drawOverlay(Director& director);
     void saveScreenshot();
+    void showNotice(const std::string& text);
+    void drawNotice(Director& director);
+    void drawBanner(Director& director);
 };
 
 }  // namespace eng

@@ -13,6 +13,7 @@ namespace eng {
 namespace {
 
 constexpr const char* kTag = "desktop";
+constexpr double kNoticeSeconds = 2.5;
 
 }  // namespace
 
@@ -41,8 +42,12 @@ void SdlDesktop::Impl::drawOverlay(Director& director) {
     // pause button, the name field, the joystick, the shoot button).
     const Size box = overlayBox->getContentSize();
     const Vec2 origin = director.getVisibleOrigin();
+    // Above the banner when there is one.
+    const float above = bannerBox && !options.bannerTitle.empty()
+                            ? bannerBox->getContentSize().height + 4.0f
+                            : 0.0f;
     overlayBox->setPosition(origin.x + (director.getVisibleSize().width - box.width) * 0.5f,
-                            origin.y + 4.0f);
+                            origin.y + 4.0f + above);
     overlayBox->visit(drawing(), AffineTransform::identity(), 255);
 }
 
@@ -80,6 +85,82 @@ void SdlDesktop::Impl::saveScreenshot() {
     const fs::path shown = fs::absolute(path, ec);
     lastScreenshot = (ec ? path : shown).string();
     logMessage(LogPriority::Info, kTag, "screenshot saved: %s", lastScreenshot.c_str());
+    showNotice("Screenshot saved: " + path.filename().string());
+}
+
+void SdlDesktop::Impl::showNotice(const std::string& text) {
+    noticeText = text;
+    noticeUntil = now() + kNoticeSeconds;
+    if (!noticeLabel) {
+        noticeLabel = TextLabel::create("", "arial", 18.0f);
+        noticeBox = ColorLayer::create(Color4B{8, 18, 46, 210}, 10.0f, 10.0f);
+        if (!noticeLabel || !noticeBox)
+            return;
+        noticeLabel->setAnchorPoint({0.0f, 0.0f});
+        noticeLabel->setPosition(10.0f, 5.0f);
+        noticeBox->addChild(noticeLabel.get());
+    }
+    noticeLabel->setText(noticeText);
+    const Size label = noticeLabel->getContentSize();
+    noticeBox->setContentSize({label.width + 20.0f, label.height + 10.0f});
+}
+
+void SdlDesktop::Impl::drawNotice(Director& director) {
+    if (!noticeBox || noticeText.empty())
+        return;
+    if (now() > noticeUntil) {
+        noticeText.clear();
+        return;
+    }
+    // Top middle, under the clock.
+    const Size box = noticeBox->getContentSize();
+    const Vec2 origin = director.getVisibleOrigin();
+    const Size visible = director.getVisibleSize();
+    noticeBox->setPosition(origin.x + (visible.width - box.width) * 0.5f,
+                           origin.y + visible.height - box.height - 64.0f);
+    noticeBox->visit(drawing(), AffineTransform::identity(), 255);
+}
+
+void SdlDesktop::Impl::drawBanner(Director& director) {
+    if (options.bannerTitle.empty())
+        return;
+    if (!bannerLabel) {
+        bannerLabel = TextLabel::create("", "arial", 16.0f);
+        bannerBox = ColorLayer::create(Color4B{8, 18, 46, 200}, 10.0f, 10.0f);
+        if (!bannerLabel || !bannerBox)
+            return;
+        bannerLabel->setAnchorPoint({0.0f, 0.0f});
+        bannerLabel->setPosition(10.0f, 4.0f);
+        bannerBox->addChild(bannerLabel.get());
+    }
+    const unsigned long long seconds = steps / 60;
+    std::string text = options.bannerTitle;
+    char time[32];
+    std::snprintf(time, sizeof time, "%llu:%02llu", seconds / 60, seconds % 60);
+    if (holdingEnd) {
+        text += "   " + endText + "   " + time;
+    } else {
+        if (options.playbackControls) {
+            char speed[32];
+            std::snprintf(speed, sizeof speed, "   %gx", pacer.speed());
+            text += speed;
+            text += pacer.isPaused() ? "   paused" : "   playing";
+        }
+        text += "   ";
+        text += time;
+    }
+    if (text != bannerText) {
+        bannerText = text;
+        bannerLabel->setText(bannerText);
+        const Size label = bannerLabel->getContentSize();
+        bannerBox->setContentSize({label.width + 20.0f, label.height + 8.0f});
+    }
+    // Bottom middle, between the joystick and the items, where the battle has no control.
+    const Size box = bannerBox->getContentSize();
+    const Vec2 origin = director.getVisibleOrigin();
+    bannerBox->setPosition(origin.x + (director.getVisibleSize().width - box.width) * 0.5f,
+                           origin.y + 4.0f);
+    bannerBox->visit(drawing(), AffineTransform::identity(), 255);
 }
 
 }  // namespace eng

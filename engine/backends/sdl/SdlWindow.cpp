@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/Log.h"
@@ -10,6 +11,7 @@ namespace eng {
 
 struct SdlWindowView::Impl {
     SDL_Window* window = nullptr;
+    WindowPlace windowed;  // the last place seen out of fullscreen
     ~Impl() {
         if (window)
             SDL_DestroyWindow(window);
@@ -18,8 +20,30 @@ struct SdlWindowView::Impl {
     }
 };
 
+namespace {
+
+bool onAScreen(const WindowPlace& place) {
+    const SDL_Point corner{place.x + 40, place.y + 40};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Size SdlWindowView::firstSize(Size design, Size usable) {
+    if (design.width <= 0.0f || design.height <= 0.0f)
+        return design;
+    const int times = std::max(
+        1, static_cast<int>(std::min(usable.width / design.width, usable.height / design.height)));
+    return design * static_cast<float>(times);
+}
+
 RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, Size size, bool fullscreen,
-                                            bool openGlEs) {
+                                            bool openGlEs, std::optional<WindowPlace> place) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logMessage(LogPriority::Error, "window", "no video: %s", SDL_GetError());
         return nullptr;
@@ -36,19 +60,55 @@ RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, Size size,
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         flags |= SDL_WINDOW_OPENGL;
     }
-    const int width = std::max(1, static_cast<int>(std::lround(size.width)));
-    const int height = std::max(1, static_cast<int>(std::lround(size.height)));
-    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    width, height, flags);
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    Size opening = size;
+    if (place && place->width > 0 && place->height > 0) {
+        opening = {static_cast<float>(std::max(place->width, kMinimumWidth)),
+                   static_cast<float>(std::max(place->height, kMinimumHeight))};
+        if (onAScreen(*place)) {
+            x = place->x;
+            y = place->y;
+        }
+    } else if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        opening = firstSize(size, {static_cast<float>(usable.w), static_cast<float>(usable.h)});
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(opening.width)));
+    const int height = std::max(1, static_cast<int>(std::lround(opening.height)));
+    impl->window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!impl->window) {
         logMessage(LogPriority::Error, "window", "cannot open a window: %s", SDL_GetError());
         return nullptr;
     }
-    // Nothing smaller than this stays playable; the design is stretched, not cropped.
-    SDL_SetWindowMinimumSize(impl->window, 320, 180);
+    SDL_SetWindowMinimumSize(impl->window, kMinimumWidth, kMinimumHeight);
+    impl->windowed = {x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y,
+                      width, height};
     RefPtr<SdlWindowView> view(new SdlWindowView(title, size, std::move(impl)));
     view->syncFrameSize();
     return view;
+}
+
+Size SdlWindowView::getMinimumSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowMinimumSize(impl_->window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void SdlWindowView::resize(Size size) {
+    SDL_SetWindowSize(impl_->window, static_cast<int>(std::lround(size.width)),
+                      static_cast<int>(std::lround(size.height)));
+    syncFrameSize();
+}
+
+WindowPlace SdlWindowView::windowedPlace() const {
+    if (!isFullscreen()) {
+        WindowPlace now;
+        SDL_GetWindowPosition(impl_->window, &now.x, &now.y);
+        SDL_GetWindowSize(impl_->window, &now.width, &now.height);
+        impl_->windowed = now;
+    }
+    return impl_->windowed;
 }
 
 SdlWindowView::SdlWindowView(std::string title, Size frameSize, std::unique_ptr<Impl> impl)
@@ -59,6 +119,8 @@ SdlWindowView::~SdlWindowView() = default;
 void SdlWindowView::setFullscreen(bool fullscreen) {
     if (fullscreen == isFullscreen())
         return;
+    if (fullscreen)
+        windowedPlace();  // remembered, to come back to
     if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         logMessage(LogPriority::Warn, "window", "fullscreen switch failed: %s", SDL_GetError());
     syncFrameSize();

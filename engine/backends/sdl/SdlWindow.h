@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/View.h"
@@ -10,12 +11,33 @@ namespace eng {
 // A desktop window as the engine's view: resizable, with desktop fullscreen on request. Its
 // frame size is the drawable size in pixels, kept up to date by syncFrameSize() (the desktop
 // loop calls it when the window changes size), so the design keeps filling the window.
+// Where a window was and how large, in screen coordinates, out of fullscreen.
+struct WindowPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 class SdlWindowView final : public View {
   public:
+    // Nothing smaller stays readable.
+    static constexpr int kMinimumWidth = 480;
+    static constexpr int kMinimumHeight = 270;
+
     // Opens and shows the window; null (with SDL's reason on the log) when it can't. With
     // `openGlEs` the window is opened for an OpenGL ES 2 context instead of SDL's renderer.
+    // With a `place` (the last one, remembered) it opens there, at that size, if it still lies
+    // on a screen; without one at the largest whole multiple of `size` that fits the screen.
     static RefPtr<SdlWindowView> create(const std::string& title, Size size,
-                                        bool fullscreen = false, bool openGlEs = false);
+                                        bool fullscreen = false, bool openGlEs = false,
+                                        std::optional<WindowPlace> place = std::nullopt);
+    // The largest whole multiple of `design` (at least one) that fits within `usable`.
+    static Size firstSize(Size design, Size usable);
+    // The window's place out of fullscreen: now, or the last before fullscreen.
+    WindowPlace windowedPlace() const;
+    // The smallest the player can make it, in screen coordinates.
+    Size getMinimumSize() const;
+    // A new size in screen coordinates, as a player dragging its edge would (not below the
+    // minimum); the frame size follows.
+    void resize(Size size);
     ~SdlWindowView() override;
 
     // Desktop fullscreen: the window covers its screen at the screen's own mode.

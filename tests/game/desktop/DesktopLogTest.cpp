@@ -1,4 +1,5 @@
-// What a player sees of the log on a desktop: warnings and errors by default, everything with
+// What a player sees of the log on a desktop: warnings, errors and the desktop's news by default,
+// everything with
 // --verbose or VANTOREL_LOG=debug, errors alone with --quiet.
 #include "desktop/DesktopLog.h"
 
@@ -35,18 +36,21 @@ TEST(DesktopLogTest, TheOptionsWinOverTheEnvironmentWhichWinsOverTheDefault) {
 TEST(DesktopLogTest, TheSinkWritesTheLinesItsLevelShowsToStderr) {
     for (const auto& [level, expected] :
          {std::pair{LogLevel::Normal,
+                    "I/desktop: screenshot saved: /tmp/a.png\n"
                     "W/audio: no device\nE/vantorel: 解析出现错误\n"
                     "vantorel: ui/a.plist:3:7: not a property list\n"},
           std::pair{LogLevel::Quiet,
                     "E/vantorel: 解析出现错误\nvantorel: ui/a.plist:3:7: not a property list\n"},
           std::pair{LogLevel::Verbose,
                     "D/main: vantorel_main\nI/render: ready\n"
+                    "I/desktop: screenshot saved: /tmp/a.png\n"
                     "W/audio: no device\nE/vantorel: 解析出现错误\n"
                     "E/content: ui/a.plist:3:7: not a property list\n"}}) {
         installDesktopLog(level);
         eng::test::StderrCapture capture;
         eng::logMessage(LogPriority::Debug, "main", "vantorel_main");
         eng::logMessage(LogPriority::Info, "render", "ready");
+        eng::logMessage(LogPriority::Info, "desktop", "screenshot saved: /tmp/a.png");
         eng::logMessage(LogPriority::Warn, "audio", "no device");
         eng::logMessage(LogPriority::Error, "vantorel", "解析出现错误");
         eng::logMessage(LogPriority::Error, "content", "ui/a.plist:3:7: not a property list");

@@ -62,6 +62,15 @@ constexpr long kSeed = 20240917;
 // recording audio engine, a fixed seed), with every singleton reset on both sides of a test.
 class GameLayerTest : public test::ScreensTest {
   protected:
+    static std::string noticeText(GameLayer* match) {
+        eng::Node* notice = match->getNotice();
+        if (!notice)
+            return "<none>";
+        for (const eng::RefPtr<eng::Node>& child : notice->getChildren())
+            if (auto* text = dynamic_cast<eng::TextLabel*>(child.get()))
+                return text->getText();
+        return "<no text>";
+    }
     void SetUp() override {
         ScreensTest::SetUp();
         eng::seedRandom(kSeed);
@@ -439,11 +448,16 @@ TEST_F(GameLayerTest, TheHeartItemIsSpentOnlyWhenItRefills) {
     EXPECT_EQ(label("atlasLabel_daoju_1"), "1");
     EXPECT_EQ(profile().getDaojuNum(1), 1);
     EXPECT_FALSE(match->getIsPause());
+    ASSERT_NE(match->getNotice(), nullptr) << "the player is told it did nothing";
+    EXPECT_EQ(noticeText(match), "Hearts already full");
+    stepSeconds(2.0f);
+    EXPECT_EQ(match->getNotice(), nullptr) << "the notice is brief";
 
     player()->getDamage(1.0f);
     ASSERT_LT(player()->getHp(), static_cast<float>(player()->getMaxHp()));
     tapNode("btn_daoju_1");
     EXPECT_EQ(player()->getHp(), static_cast<float>(player()->getMaxHp()));
+    EXPECT_EQ(match->getNotice(), nullptr) << "a refill needs no word";
     EXPECT_EQ(match->getHeartItemCount(), 0);
     EXPECT_EQ(label("atlasLabel_daoju_1"), "0");
     EXPECT_EQ(storedInt("daoju_num_1", -1), 0);
@@ -458,8 +472,10 @@ TEST_F(GameLayerTest, TheShieldItemIsSpentOnlyWhenNoChargesAreLeft) {
     EXPECT_EQ(match->getShieldItemCount(), 1);
     EXPECT_EQ(label("atlasLabel_daoju_2"), "1");
 
+    EXPECT_EQ(match->getNotice(), nullptr);
     player()->getDamage(1.0f);  // takes a charge, two are left
     tapNode("btn_daoju_2");
+    EXPECT_EQ(noticeText(match), "Shield still up");
     EXPECT_EQ(player()->getWuDiCount(), 2);
     EXPECT_EQ(match->getShieldItemCount(), 1);
     EXPECT_EQ(label("atlasLabel_daoju_2"), "1");

@@ -218,20 +218,23 @@ TEST_F(ShopLayerTest, ADragThatStartsOnACardScrollsTheStrip) {
     EXPECT_EQ(strip->getScrollOffset().x, 0.0f);
 }
 
-TEST_F(ShopLayerTest, ADragThatStartsOnACardNotOwnedScrollsWithoutOfferingItsPack) {
+TEST_F(ShopLayerTest, ACardNotOwnedChoosesAtTouchDownAndADragFromItStillScrolls) {
     writeProfile(R"({"skinBuyed_3": true, "nowUseSkinIndex": 3})");
     openShop();
     eng::ScrollView* strip = shop()->getScrollView();
     const eng::Vec2 start = centreOf(background(4));
     input().touchBegan(kFinger, start);
-    EXPECT_EQ(gift(), nullptr) << "a card not owned waits for the release";
+    ASSERT_NE(gift(), nullptr) << "a card chooses at touch-down, owned or not";
+    EXPECT_EQ(gift()->getGiftType(), 4);
+    EXPECT_EQ(shop()->getSelectedSkinIndex(), 4);
+    EXPECT_EQ(selectedLook(), "4");
+    // The card does not swallow the touch: the same finger drags the strip under the dialog.
     for (int step = 1; step <= 10; ++step)
         input().touchMoved(kFinger, start - eng::Vec2{20.0f * static_cast<float>(step), 0.0f});
     input().touchEnded(kFinger, start - eng::Vec2{200.0f, 0.0f});
     EXPECT_GT(strip->getScrollOffset().x, 150.0f);
-    EXPECT_EQ(gift(), nullptr) << "the drag scrolled, it chose nothing";
-    EXPECT_EQ(shop()->getSelectedSkinIndex(), 3);
-    EXPECT_EQ(selectedLook(), "3");
+    EXPECT_EQ(DataManager::getInstance().getNowUseSkinIndex(), 3);
+    EXPECT_EQ(gift()->getGiftType(), 4) << "one dialog, opened once";
 }
 
 TEST_F(ShopLayerTest, ClaimingASkinPackRebuildsTheCardsAndKeepsTheSkinInUse) {

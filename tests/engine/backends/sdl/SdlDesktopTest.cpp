@@ -466,6 +466,46 @@ TEST_F(SdlDesktopTest, PlaybackKeysPauseStepAndChangeTheSpeedWithoutReachingTheG
     EXPECT_EQ(app->take(), Lines{}) << "the player's input does not reach a replay";
 }
 
+TEST_F(SdlDesktopTest, AReplayShowsItsBarAndHoldsItsLastFrameUntilAKey) {
+    installSdlFontRasterizer();
+    DesktopOptions options = quick();
+    options.playbackControls = true;
+    options.liveInput = false;
+    options.bannerTitle = "REPLAY";
+    SdlDesktop& d = start(options);
+    steps(2);
+    EXPECT_EQ(d.bannerText().rfind("REPLAY   1x   playing   0:00", 0), 0u) << d.bannerText();
+    EXPECT_NE(windowPixel(480, 530).b, kBackdrop.b) << "the bar is at the bottom middle";
+    sdl_events::pushKey("Space", true);
+    sdl_events::pushKey("=", true);
+    d.step();
+    EXPECT_EQ(d.bannerText(), "REPLAY   2x   paused   0:00");
+
+    d.holdEnd("replay ended - press a key");
+    const std::uint64_t held = d.stepsRun();
+    sdl_events::pushKey("Space", true);  // resumes the playback, which has nothing more
+    EXPECT_FALSE(d.step()) << "a key ends the held end";
+    EXPECT_EQ(d.stepsRun(), held);
+    setFontRasterizer(nullptr);
+}
+
+TEST_F(SdlDesktopTest, AHeldEndRunsNoStepsAndKeepsItsWindowUntilAClick) {
+    DesktopOptions options = quick();
+    options.bannerTitle = "AUTOPLAY";
+    SdlDesktop& d = start(options);
+    steps(2);
+    d.holdEnd("autoplay ended");
+    const std::uint64_t held = d.stepsRun();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(d.step());
+    EXPECT_EQ(d.stepsRun(), held);
+    EXPECT_NE(d.bannerText().find("autoplay ended"), std::string::npos) << d.bannerText();
+    app->take();
+    sdl_events::pushMouseButton({100, 100}, true);
+    EXPECT_FALSE(d.step());
+    EXPECT_EQ(app->take(), Lines{}) << "the closing click is not the game's";
+}
+
 TEST_F(SdlDesktopTest, F12SavesTheFrameAsAPngAndF3ShowsTheFrameTimes) {
     installSdlImageDecoder();
     installSdlFontRasterizer();
@@ -490,6 +530,12 @@ TEST_F(SdlDesktopTest, F12SavesTheFrameAsAPngAndF3ShowsTheFrameTimes) {
     const std::size_t middle = (270u * 960u + 480u) * 4u;
     EXPECT_EQ(shot.pixels[middle], kBackdrop.r);
     EXPECT_EQ(shot.pixels[middle + 2], kBackdrop.b);
+    // The window says so for a moment, and the picture does not hold the notice.
+    EXPECT_EQ(d.noticeText(),
+              "Screenshot saved: " + std::filesystem::path(path).filename().string());
+    EXPECT_EQ(shot.pixels[(80u * 960u + 480u) * 4u + 2], kBackdrop.b);
+    d.step();
+    EXPECT_NE(windowPixel(480, 80).b, kBackdrop.b) << "the notice is at the top middle";
 
     Director* director = Director::getInstance();
     EXPECT_FALSE(director->isStatsOverlayVisible());
@@ -530,6 +576,60 @@ TEST_F(SdlDesktopTest, AScreenshotTheProfileCannotTakeGoesToTheCurrentFolder) {
     EXPECT_EQ(std::filesystem::path(d.lastScreenshotPath()).parent_path(),
               std::filesystem::path(tmp.path()));
     EXPECT_TRUE(std::filesystem::exists(d.lastScreenshotPath()));
+}
+
+TEST(SdlWindowFirstSizeTest, TheLargestWholeMultipleOfTheDesignThatFits) {
+    const Size design{960, 540};
+    const struct {
+        Size usable;
+        Size expected;
+    } cases[] = {
+        {{1280, 720}, {960, 540}},    {{1920, 1050}, {960, 540}},   {{1920, 1080}, {1920, 1080}},
+        {{2560, 1400}, {1920, 1080}}, {{3840, 2110}, {2880, 1620}}, {{800, 600}, {960, 540}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.usable.width << "x" << c.usable.height);
+        EXPECT_EQ(SdlWindowView::firstSize(design, c.usable), c.expected);
+    }
+}
+
+TEST_F(SdlDesktopTest, TheWindowOpensWhereItWasAndNeverSmallerThanTheMinimum) {
+    DesktopOptions options = quick();
+    options.window = WindowPlace{40, 30, 1100, 620};
+    SdlDesktop& d = start(options);
+    EXPECT_EQ(d.window()->getWindowSize(), Size(1100, 620));
+    EXPECT_EQ(d.window()->getMinimumSize(),
+              Size(SdlWindowView::kMinimumWidth, SdlWindowView::kMinimumHeight));
+    // Fullscreen and back: the place out of fullscreen is the one kept.
+    d.window()->setFullscreen(true);
+    EXPECT_EQ(d.window()->windowedPlace().width, 1100);
+    d.window()->setFullscreen(false);
+
+    desktop.reset();
+    Director::destroyInstance();
+    app = std::make_unique<TestApp>();
+    options = quick();
+    options.window = WindowPlace{0, 0, 200, 100};  // a hand-edited size below the minimum
+    SdlDesktop& small = start(options);
+    EXPECT_GE(small.window()->getWindowSize().width, SdlWindowView::kMinimumWidth);
+    EXPECT_GE(small.window()->getWindowSize().height, SdlWindowView::kMinimumHeight);
+}
+
+TEST_F(SdlDesktopTest, KeptProportionsLeaveBarsThatTheGameDoesNotDrawOn) {
+    SdlDesktop& d = start();
+    // Something of the game's reaching far past the design canvas.
+    RefPtr<ColorLayer> wide = ColorLayer::create(Color4B{200, 20, 20, 255}, 3000, 3000);
+    wide->setPosition(-1000, -1000);
+    Director::getInstance()->getRunningScene()->addChild(wide.get(), -10);
+    d.window()->resize({1200, 540});
+    d.setKeepProportions(true);
+    steps(2);
+    const Size frame = d.window()->getFrameSize();
+    ASSERT_GT(frame.width, 1000.0f) << "the window became wider than the design";
+    EXPECT_NE(windowPixel(10, 270).r, 200) << "a bar at the left, not the game";
+    d.setKeepProportions(false);
+    steps(2);
+    EXPECT_EQ(windowPixel(10, 270).b, kBackdrop.b) << "stretched, the design fills the window";
 }
 
 TEST_F(SdlDesktopTest, F11AndAltEnterSwitchFullscreenWithoutAnEnterKey) {
