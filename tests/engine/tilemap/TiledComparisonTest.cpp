@@ -25,6 +25,7 @@
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/engine/tilemap/TileEncoding.h"
+#include "tests/engine/tilemap/TiledFixture.h"
 #include "tests/engine/tilemap/TiledTools.h"
 
 using namespace eng;
@@ -101,25 +102,7 @@ std::string dataOpening(const std::string& format) {
     return "<data encoding=\"base64\" compression=\"" + format + "\">";
 }
 
-class TiledComparisonTest : public EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        const std::string missing = test::tiledMissingReason();
-        if (!missing.empty())
-            GTEST_SKIP() << missing;
-        installSdlImageDecoder();
-        clearReportedContentErrors();
-    }
-    void TearDown() override {
-        TextureCache::destroyInstance();
-        FileUtils::destroyInstance();
-        EngineTest::TearDown();
-    }
-
-    test::TempDir tmp;
-    test::LogCapture log;
-};
+class TiledComparisonTest : public test::TiledFixture {};
 
 TEST_F(TiledComparisonTest, TheGamesMapResavedByTiledInEveryLayerFormatReadsTheSame) {
     const MapReading original = readMap(std::string(VANTOREL_CONTENT_DIR), "map/map.tmx");

@@ -19,6 +19,7 @@
 #include "engine/tilemap/TiledMap.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/tilemap/TiledFixture.h"
 #include "tests/engine/tilemap/TiledTools.h"
 
 using namespace eng;
@@ -99,26 +100,8 @@ Expected expectedOf(const ValueMap& object, double mapHeight) {
     return {turnedBox(corners, x, bottom - h, rotation), rotation == 0 ? 2.0 : 3.5};
 }
 
-class TiledObjectComparisonTest : public EngineTest,
-                                  public ::testing::WithParamInterface<std::string> {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        const std::string missing = test::tiledMissingReason();
-        if (!missing.empty())
-            GTEST_SKIP() << missing;
-        installSdlImageDecoder();
-        clearReportedContentErrors();
-    }
-    void TearDown() override {
-        TextureCache::destroyInstance();
-        FileUtils::destroyInstance();
-        EngineTest::TearDown();
-    }
-
-    test::TempDir tmp;
-    test::LogCapture log;
-};
+class TiledObjectComparisonTest : public test::TiledFixture,
+                                  public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(TiledObjectComparisonTest, EveryObjectLiesWhereTiledDrawsIt) {
     FileUtils::getInstance().setContentRoot(kFixtures);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,19 @@ const char* nameOf(Drawn drawn) {
     return "?";
 }
 
+// The sprites under `parent`, straight or in a batch of `texture`, as `drawn` says.
+void addDrawn(Node& parent, Drawn drawn, Texture& texture, std::initializer_list<Sprite*> sprites) {
+    if (drawn == Drawn::Alone) {
+        for (Sprite* sprite : sprites)
+            parent.addChild(sprite);
+        return;
+    }
+    RefPtr<SpriteBatch> batch = SpriteBatch::createWithTexture(&texture);
+    for (Sprite* sprite : sprites)
+        batch->addChild(sprite);
+    parent.addChild(batch.get());
+}
+
 TEST_F(SdlRendererTest, SpritesLandWhereTheSceneSaysWhicheverWayTheyAreTurned) {
     struct Case {
         const char* name;
@@ -141,13 +155,7 @@ TEST_F(SdlRendererTest, SpritesLandWhereTheSceneSaysWhicheverWayTheyAreTurned) {
                 sprite->setFlippedX(c.flipX);
                 sprite->setFlippedY(c.flipY);
                 sprite->setScale(c.scale);
-                if (drawn == Drawn::Alone) {
-                    scene->addChild(sprite.get());
-                } else {
-                    RefPtr<SpriteBatch> batch = SpriteBatch::createWithTexture(texture.get());
-                    batch->addChild(sprite.get());
-                    scene->addChild(batch.get());
-                }
+                addDrawn(*scene, drawn, *texture, {sprite.get()});
                 offscreen->drawFrame(*director);
                 expectPixel(*offscreen, at + c.red, kRed, "red");
                 expectPixel(*offscreen, at + c.green, kGreen, "green");
@@ -174,13 +182,7 @@ TEST_F(SdlRendererTest, ARotatedStripLiesAlongItsTurnedAxis) {
         RefPtr<Sprite> sprite = Sprite::createWithTexture(strip.get());
         sprite->setPosition(at);
         sprite->setRotation(30.0f);  // clockwise: the right end dips
-        if (drawn == Drawn::Alone) {
-            scene->addChild(sprite.get());
-        } else {
-            RefPtr<SpriteBatch> batch = SpriteBatch::createWithTexture(strip.get());
-            batch->addChild(sprite.get());
-            scene->addChild(batch.get());
-        }
+        addDrawn(*scene, drawn, *strip, {sprite.get()});
         offscreen->drawFrame(*director);
         const float radians = 30.0f * 3.14159265f / 180.0f;
         const Vec2 along{std::cos(radians), -std::sin(radians)};
@@ -210,15 +212,7 @@ TEST_F(SdlRendererTest, ColourAndOpacityTintTheTextureInEveryPath) {
         tinted->setOpacity(128);
         RefPtr<Sprite> plain = Sprite::createWithTexture(white.get());
         plain->setPosition(200, 100);
-        if (drawn == Drawn::Alone) {
-            holder->addChild(tinted.get());
-            holder->addChild(plain.get());
-        } else {
-            RefPtr<SpriteBatch> batch = SpriteBatch::createWithTexture(white.get());
-            batch->addChild(tinted.get());
-            batch->addChild(plain.get());
-            holder->addChild(batch.get());
-        }
+        addDrawn(*holder, drawn, *white, {tinted.get(), plain.get()});
         offscreen->drawFrame(*director);
         // Half of (255, 128, 0) over half of the blue backdrop.
         expectPixel(*offscreen, {100, 100}, {128, 64, 127, 255}, "tinted, half transparent");
