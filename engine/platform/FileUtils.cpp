@@ -264,17 +264,22 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(std::string_
     return readWholeFile<std::vector<std::uint8_t>>(path);
 }
 
-std::optional<std::vector<std::uint8_t>> FileUtils::readMember(const std::string& path) {
+std::optional<std::vector<std::uint8_t>> FileUtils::readMember(const std::string& path,
+                                                               std::size_t bytes, bool fromEnd) {
     std::lock_guard lock(mutex_);
     openPendingArchive();
     const std::optional<std::string_view> member = memberName(path);
     if (!member)
         return std::nullopt;
     const std::optional<std::string> cleaned = cleanRelativeName(*member);
-    const std::vector<std::uint8_t>* bytes = cleaned ? archive_->member(*cleaned) : nullptr;
-    if (!bytes)
+    const std::vector<std::uint8_t>* whole = cleaned ? archive_->member(*cleaned) : nullptr;
+    if (!whole)
         return std::nullopt;
-    return *bytes;
+    // Only the part asked for is copied: a picture's size is in its first and last bytes.
+    const std::size_t keep = std::min(bytes, whole->size());
+    const auto first =
+        whole->begin() + static_cast<std::ptrdiff_t>(fromEnd ? whole->size() - keep : 0);
+    return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(keep));
 }
 
 namespace {
@@ -314,14 +319,8 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getFilePart(std::string_view
                                                                 std::size_t bytes, bool fromEnd) {
     const std::string path = fullPathForFilename(name);
     // An archive's members are in memory already: the part is cut from the member.
-    if (std::optional<std::vector<std::uint8_t>> member = readMember(path)) {
-        const std::size_t keep = std::min(bytes, member->size());
-        if (fromEnd)
-            member->erase(member->begin(), member->end() - static_cast<std::ptrdiff_t>(keep));
-        else
-            member->resize(keep);
+    if (std::optional<std::vector<std::uint8_t>> member = readMember(path, bytes, fromEnd))
         return member;
-    }
     return readPart(path, bytes, fromEnd);
 }
 

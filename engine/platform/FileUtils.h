@@ -67,8 +67,11 @@ class FileUtils : public Singleton<FileUtils> {
     // For the archive's members; false when `path` is not one.
     bool isMember(const std::string& path) const;
     std::optional<std::string_view> memberName(std::string_view path) const;
-    // The member's bytes when `path` names one.
-    std::optional<std::vector<std::uint8_t>> readMember(const std::string& path);
+    // The member `path` names, or its first (last, with `fromEnd`) `bytes`; none when `path`
+    // is no member of the archive.
+    std::optional<std::vector<std::uint8_t>> readMember(const std::string& path,
+                                                        std::size_t bytes = SIZE_MAX,
+                                                        bool fromEnd = false);
     std::optional<std::vector<std::uint8_t>> getFilePart(std::string_view name, std::size_t bytes,
                                                          bool fromEnd);
     // Reads the default root's archive, if it is one and not read yet (under the lock).
