@@ -120,7 +120,8 @@ done
 "$vantorel" --headless --autoplay --matches 1000 --seed 1 >long.out 2>long.err &
 pid=$!
 tries=0
-while [ "$(grep -c '^match ' long.out 2>/dev/null || true)" -lt 1 ] && [ $tries -lt 1200 ]; do
+# Read through a pipe: grep counts 0 (not nothing) while the file is not there yet.
+while [ "$(cat long.out 2>/dev/null | grep -c '^match ')" -lt 1 ] && [ $tries -lt 1200 ]; do
     sleep 0.1
     tries=$((tries + 1))
 done
@@ -131,10 +132,10 @@ wait $pid || status=$?
 grep -q "interrupted after [1-9][0-9]* of 1000 matches" long.err || fail "Ctrl+C: $(cat long.err)"
 echo "Ctrl+C after $(grep -c '^match ' long.out) matches: exit 130"
 # SIGTERM ends a long replay within a second, at the step it is in.
-"$vantorel" --headless --autoplay --matches 16 --seed 30 --record long.rec >/dev/null 2>&1 || fail "long recording"
+"$vantorel" --headless --autoplay --matches 64 --seed 30 --record long.rec >/dev/null 2>&1 || fail "long recording"
 "$vantorel" --headless --replay long.rec >/dev/null 2>replay-stop.err &
 pid=$!
-sleep 0.3
+sleep 0.2
 kill -TERM $pid
 sent=$(date +%s%N)
 status=0

@@ -46,8 +46,10 @@ Bone* Armature::getBone(std::string_view boneName) const {
 }
 
 void Armature::setCompletionCallback(CompletionCallback callback) {
+    catchUp();
     onComplete_ = std::move(callback);
     callbackReplaced_ = true;
+    chooseTicking();
 }
 
 void Armature::play(int index, float blendTime, bool loop) {
@@ -75,6 +77,26 @@ void Armature::play(int index, float blendTime, bool loop) {
 }
 
 void Armature::update(float dt) {
+    advance(dt);
+    tickedUpTo_ = framesBegun();
+}
+
+void Armature::catchUp() const {
+    if (!ticking_ || updateScheduled_ || !isRunning())
+        return;
+    // Reading changes nothing of what the armature is, as with syncPose; hence const.
+    auto& self = const_cast<Armature&>(*this);
+    const std::uint64_t now = framesBegun();
+    const float step = latestFrameStep();
+    // An animation that ends on the way stops the time (finish), and the rest is not owed.
+    while (tickedUpTo_ < now && ticking_) {
+        ++self.tickedUpTo_;
+        self.advance(step);
+    }
+    self.tickedUpTo_ = now;
+}
+
+void Armature::advance(float dt) {
     if (!playing_)
         return;
     const AnimationData& animation = data_->animations[static_cast<std::size_t>(current_)];
@@ -107,6 +129,7 @@ void Armature::update(float dt) {
 }
 
 void Armature::syncPose() const {
+    catchUp();
     if (!posePending_)
         return;
     // Posing changes the bones (children), not what the armature is; hence const.
@@ -116,12 +139,25 @@ void Armature::syncPose() const {
 }
 
 void Armature::setPoseOnDemand(bool onDemand) {
+    catchUp();
     poseOnDemand_ = onDemand;
+    chooseTicking();
     if (!onDemand)
         syncPose();
 }
 
+bool Armature::isComplete() const {
+    catchUp();
+    return complete_;
+}
+
+float Armature::getPoseFrame() const {
+    catchUp();
+    return poseFrame_;
+}
+
 bool Armature::isPlainPose() const {
+    catchUp();
     if (poseWeight_ < 1.0f)
         return false;
     for (const auto& bone : bones_)
@@ -178,19 +214,44 @@ void Armature::startTicking() {
     if (ticking_)
         return;
     ticking_ = true;
-    scheduleUpdate();
+    // A frame begun from now on is owed, as a callback scheduled now would first run in it.
+    tickedUpTo_ = framesBegun();
+    chooseTicking();
 }
 
 void Armature::stopTicking() {
     if (!ticking_)
         return;
     ticking_ = false;
-    unscheduleUpdate();
+    chooseTicking();
+}
+
+void Armature::chooseTicking() {
+    const bool wanted = ticking_ && !ticksWhenRead();
+    if (wanted == updateScheduled_)
+        return;
+    updateScheduled_ = wanted;
+    if (wanted)
+        scheduleUpdate();
+    else
+        unscheduleUpdate();
+}
+
+void Armature::onEnter() {
+    Node::onEnter();
+    // Frames begun away from the scene are not owed: a scheduled update would have skipped them.
+    tickedUpTo_ = framesBegun();
+}
+
+void Armature::onExit() {
+    catchUp();
+    Node::onExit();
 }
 
 void Armature::cleanup() {
     // Clean-up drops every per-frame callback; the next play schedules again.
     ticking_ = false;
+    updateScheduled_ = false;
     Node::cleanup();
 }
 

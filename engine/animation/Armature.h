@@ -17,11 +17,14 @@ namespace eng {
 // Time advances through update(dt), scheduled while an animation runs; a play that has ended
 // costs nothing per frame.
 //
-// Posing on demand (setPoseOnDemand) is for armatures that only serve drawing: update then only
-// notes the frame reached, and the bones are posed when something needs them (drawing, getBone,
-// getDisplayBoundingBox, a bone's display, the next play), from the same frame, so what is drawn
-// or read is what eager posing would have given. Without a renderer such an animation costs
-// almost nothing. A bone pointer kept across frames sees its pose only through those calls.
+// Posing on demand (setPoseOnDemand) is for armatures that only serve drawing: the bones are
+// posed when something needs them (drawing, getBone, getDisplayBoundingBox, a bone's display, the
+// next play), from the same frame, so what is drawn or read is what eager posing would have
+// given. Without a completion callback such an armature also keeps no per-frame callback: it
+// notes the frames the scheduler begins and, when read or drawn, plays the time it owes one
+// frame at a time with the latest step (the game steps at a fixed rate), so what is read is what
+// a scheduled update would have left; while nobody looks it costs nothing per frame. A bone
+// pointer kept across frames sees its pose only through those calls.
 class Armature : public Node {
   public:
     // Called once when an animation played without looping reaches its end.
@@ -44,13 +47,13 @@ class Armature : public Node {
     int getAnimationIndex(std::string_view animationName) const;
     bool isLooping() const { return loop_; }
     // True once an animation played without looping has reached its end, until the next play.
-    bool isComplete() const { return complete_; }
+    bool isComplete() const;
     void setCompletionCallback(CompletionCallback callback);
 
     // Null when the armature has no bone of that name. Brings the pose up to date.
     Bone* getBone(std::string_view boneName) const;
     // The (fractional) frame of the playing animation that the pose shows, applied or not yet.
-    float getPoseFrame() const { return poseFrame_; }
+    float getPoseFrame() const;
     // True while the pose is a plain frame of the animation: no cross-fade under way and no
     // display switched by the game. Such a pose depends on the animation and frame alone.
     bool isPlainPose() const;
@@ -65,6 +68,8 @@ class Armature : public Node {
     Rect getDisplayBoundingBox() const;
 
     void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
     void cleanup() override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform,
                std::uint8_t parentOpacity) override;
@@ -75,6 +80,14 @@ class Armature : public Node {
 
     void startTicking();
     void stopTicking();
+    // Time advances by frames noted rather than by a scheduled update.
+    bool ticksWhenRead() const { return poseOnDemand_ && !onComplete_; }
+    // Plays the frames begun since the time was last brought up to date (ticksWhenRead only).
+    void catchUp() const;
+    // Switches between a scheduled update and catching up, as ticksWhenRead says now.
+    void chooseTicking();
+    // One frame of the animation: what update does.
+    void advance(float dt);
     // Poses every bone for `frame` of the current animation, blended by `blendWeight`;
     // `starting` also puts the bones the animation does not key into their rest display.
     void applyFrame(float frame, float blendWeight, bool starting);
@@ -86,7 +99,10 @@ class Armature : public Node {
     bool loop_ = true;
     bool playing_ = false;
     bool complete_ = false;
-    bool ticking_ = false;
+    bool ticking_ = false;          // the time is running (an animation plays)
+    bool updateScheduled_ = false;  // ... through a scheduled update
+    // Frames begun when the time was last brought up to date.
+    std::uint64_t tickedUpTo_ = 0;
     float elapsed_ = 0.0f;
     float blendTime_ = 0.0f;
     float blendElapsed_ = 0.0f;

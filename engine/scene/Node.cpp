@@ -283,6 +283,14 @@ void Node::unscheduleUpdate() {
 
 void Node::update(float) {}
 
+std::uint64_t Node::framesBegun() {
+    return Director::hasInstance() ? Director::getInstance()->getScheduler().getFramesBegun() : 0;
+}
+
+float Node::latestFrameStep() {
+    return Director::hasInstance() ? Director::getInstance()->getScheduler().getLatestStep() : 0.0f;
+}
+
 void Node::schedule(std::function<void(float)> callback, std::string_view key) {
     Director::getInstance()->getScheduler().schedule(this, key, std::move(callback));
 }

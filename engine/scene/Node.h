@@ -121,6 +121,10 @@ class Node : public Ref {
     void unschedule(std::string_view key);
     void unscheduleAllCallbacks();
     bool isScheduled(std::string_view key) const;
+    // The running Director's Scheduler::getFramesBegun and getLatestStep (0 without a Director),
+    // for nodes that keep no callback and catch up when read or drawn.
+    static std::uint64_t framesBegun();
+    static float latestFrameStep();
 
     // --- Timed actions ----------------------------------------------------------------------
     // The node owns its actions; they end when the node is removed with clean-up.

@@ -97,6 +97,7 @@ bool Scheduler::isScheduled(const Node* target, std::string_view key) const {
 
 void Scheduler::update(float dt) {
     ++framesBegun_;
+    latestStep_ = dt;
     updating_ = true;
     // Walk by index: callbacks may schedule (growing the list) or unschedule (marking entries
     // dead). Entries added during this frame lie past `count` and wait for the next one.

@@ -41,6 +41,8 @@ class Scheduler {
     // Frames begun so far (update calls). A node whose only per-frame work is cosmetic keeps
     // no callback: it notes this count when it starts running and catches up when drawn.
     std::uint64_t getFramesBegun() const { return framesBegun_; }
+    // The step of the latest frame begun (0 before the first), with which such a node catches up.
+    float getLatestStep() const { return latestStep_; }
 
   private:
     Entry* find(const Node* target, std::string_view key) const;
@@ -56,6 +58,7 @@ class Scheduler {
     // Callbacks replaced while the frame runs; one of them may be the running one.
     std::vector<std::unique_ptr<std::function<void(float)>>> replaced_;
     std::uint64_t framesBegun_ = 0;
+    float latestStep_ = 0.0f;
     std::size_t liveCount_ = 0;
     std::size_t deadCount_ = 0;
     bool updating_ = false;

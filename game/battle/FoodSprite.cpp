@@ -5,7 +5,6 @@
 #include "battle/SpriteManager.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
-#include "engine/app/Director.h"
 #include "engine/platform/Random.h"
 #include "engine/sprite/SpriteBatch.h"
 
@@ -60,11 +59,6 @@ void FoodSprite::pulseOnce() const {
     foodScale_ = static_cast<float>(static_cast<double>(foodScale_) + pulseDirection_ * kPulseStep);
 }
 
-std::uint64_t FoodSprite::framesNow() const {
-    eng::Director* director = eng::Director::hasInstance() ? eng::Director::getInstance() : nullptr;
-    return director ? director->getScheduler().getFramesBegun() : 0;
-}
-
 void FoodSprite::catchUpPulse() const {
     if (!pulsing_ && owed_ == 0)
         return;
@@ -74,7 +68,7 @@ void FoodSprite::catchUpPulse() const {
     std::uint64_t steps = owed_;
     owed_ = 0;
     if (pulsing_) {
-        const std::uint64_t now = framesNow();
+        const std::uint64_t now = framesBegun();
         steps += now - pulsedUpTo_;
         pulsedUpTo_ = now;
     }
@@ -84,13 +78,13 @@ void FoodSprite::catchUpPulse() const {
 
 void FoodSprite::onEnter() {
     eng::Sprite::onEnter();
-    pulsedUpTo_ = framesNow();
+    pulsedUpTo_ = framesBegun();
     pulsing_ = true;
 }
 
 void FoodSprite::onExit() {
     // The steps owed so far are kept, not played: an eaten pellet is never looked at again.
-    owed_ += framesNow() - pulsedUpTo_;
+    owed_ += framesBegun() - pulsedUpTo_;
     pulsing_ = false;
     eng::Sprite::onExit();
 }

@@ -62,8 +62,7 @@ class FoodSprite : public eng::Sprite {
 
   private:
     FoodSprite() = default;
-    // The frames begun while the pellet was running; it owes a step for each one not yet played.
-    std::uint64_t framesNow() const;
+    // It owes a step for each frame begun while it was running and not yet played.
     void catchUpPulse() const;
     void pulseOnce() const;
     void leaveMap();

@@ -236,3 +236,43 @@ TEST_F(ArmaturePlaybackTest, PosingOnDemandShowsWhatEagerPosingWould) {
     }
     EXPECT_TRUE(lazy->isComplete());
 }
+
+TEST_F(ArmaturePlaybackTest, PosingOnDemandKeepsNoCallbackAndReadsWhatTickingWouldHaveLeft) {
+    RefPtr<Armature> eager = addHero();
+    RefPtr<Armature> lazy = addHero();
+    ASSERT_TRUE(eager && lazy);
+    const std::size_t idle = director->getScheduler().getScheduledCount();
+    lazy->setPoseOnDemand(true);
+    for (Armature* a : {eager.get(), lazy.get()})
+        a->play(0, 0, true);
+    EXPECT_EQ(director->getScheduler().getScheduledCount(), idle + 1) << "only the eager one";
+
+    // Hundreds of looping frames, read once: the time summed and wrapped step by step, bit for bit.
+    stepFrames(997);
+    EXPECT_EQ(lazy->getPoseFrame(), eager->getPoseFrame());
+    stepFrames(1);
+    EXPECT_EQ(lazy->getPoseFrame(), eager->getPoseFrame());
+
+    // Frames away from the scene are not owed, as a scheduled update skips them.
+    for (Armature* a : {eager.get(), lazy.get()})
+        a->removeFromParent(false);
+    stepFrames(3);
+    for (Armature* a : {eager.get(), lazy.get()})
+        scene->addChild(a);
+    stepFrames(2);
+    EXPECT_EQ(lazy->getPoseFrame(), eager->getPoseFrame());
+
+    // A completion callback needs its moment: the armature is scheduled again and calls on time.
+    int eagerDone = -1;
+    int lazyDone = -1;
+    int frame = 0;
+    eager->setCompletionCallback([&](Armature&, int) { eagerDone = frame; });
+    lazy->setCompletionCallback([&](Armature&, int) { lazyDone = frame; });
+    for (Armature* a : {eager.get(), lazy.get()})
+        a->play(1, 0, false);
+    EXPECT_EQ(director->getScheduler().getScheduledCount(), idle + 2);
+    for (frame = 0; frame < 40; ++frame)
+        stepFrames(1);
+    EXPECT_GE(eagerDone, 0);
+    EXPECT_EQ(lazyDone, eagerDone);
+}
