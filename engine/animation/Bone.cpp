@@ -13,24 +13,23 @@ RefPtr<Bone> Bone::create(const BoneData& data) {
     bone->setName(data.name);
     bone->restPosition_ = data.position;
     bone->setPosition(data.position);
-    // The description's pictures become sprites when first shown: most bones only ever show a
-    // few of their slots (an arrow's effect shows 2 of 22), and every node costs its upkeep.
     bone->displays_.resize(data.displays.size());
-    bone->pendingFrames_ = data.displays;
+    bone->frames_ = data.displays;
     bone->show(data.display);
     return bone;
 }
 
-void Bone::materialize(int index) {
+void Bone::pointPictureAt(int index) {
     const auto slot = static_cast<std::size_t>(index);
-    if (index < 0 || slot >= pendingFrames_.size() || !pendingFrames_[slot])
+    if (index < 0 || displays_[slot] || slot >= frames_.size() || !frames_[slot])
         return;
-    RefPtr<SpriteFrame> frame = std::move(pendingFrames_[slot]);
-    pendingFrames_[slot] = nullptr;
-    if (RefPtr<Sprite> sprite = Sprite::createWithFrame(frame.get())) {
-        displays_[slot] = sprite;
-        sprite->setVisible(false);
-        addChild(sprite);
+    // The description's pictures share one sprite, made when the first is shown: a bone shows
+    // one at a time, and switching the picture then allocates nothing.
+    if (picture_) {
+        picture_->setFrame(frames_[slot].get());
+    } else if ((picture_ = Sprite::createWithFrame(frames_[slot].get()))) {
+        picture_->setVisible(false);
+        addChild(picture_);
     }
 }
 
@@ -42,12 +41,15 @@ void Bone::addDisplay(Node* display, int index) {
     auto slot = static_cast<std::size_t>(index);
     if (slot >= displays_.size())
         displays_.resize(slot + 1);
-    if (slot < pendingFrames_.size())
-        pendingFrames_[slot] = nullptr;  // the game's display takes the slot
+    const bool showing = index == displayIndex_;
+    if (Node* shown = showing ? shownDisplay() : nullptr; shown && shown != display)
+        shown->setVisible(false);
+    if (slot < frames_.size())
+        frames_[slot] = nullptr;  // the game's display takes the slot
     if (displays_[slot] && displays_[slot] != display)
         removeChild(displays_[slot].get(), true);
     displays_[slot] = keep;
-    display->setVisible(index == displayIndex_);
+    display->setVisible(showing);
     if (display->getParent() != this)
         addChild(display);
 }
@@ -77,7 +79,12 @@ Node* Bone::getDisplay() const {
 }
 
 Node* Bone::shownDisplay() const {
-    return displayIndex_ < 0 ? nullptr : displays_[static_cast<std::size_t>(displayIndex_)].get();
+    if (displayIndex_ < 0)
+        return nullptr;
+    const auto slot = static_cast<std::size_t>(displayIndex_);
+    if (displays_[slot])
+        return displays_[slot].get();
+    return slot < frames_.size() && frames_[slot] ? picture_.get() : nullptr;
 }
 
 void Bone::show(int index) {
@@ -85,7 +92,7 @@ void Bone::show(int index) {
         return;
     if (Node* shown = shownDisplay())
         shown->setVisible(false);
-    materialize(index);
+    pointPictureAt(index);
     displayIndex_ = index;
     if (Node* next = shownDisplay())
         next->setVisible(true);

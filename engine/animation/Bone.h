@@ -5,6 +5,7 @@
 
 #include "engine/animation/ArmatureData.h"
 #include "engine/scene/Node.h"
+#include "engine/sprite/Sprite.h"
 
 namespace eng {
 
@@ -40,7 +41,8 @@ class Bone : public Node {
     Bone() = default;
 
     void show(int index);
-    void materialize(int index);
+    // Puts slot `index`'s description picture, if it shows one, into the shared sprite.
+    void pointPictureAt(int index);
     // Brings the armature's pose up to date before a display is read.
     void syncArmature() const;
     Node* shownDisplay() const;  // getDisplay without the sync, for the armature's own use
@@ -49,9 +51,11 @@ class Bone : public Node {
     // Places the bone at rest pose + `pose`.
     void applyPose(const BonePose& pose);
 
+    // The game's displays by slot; null where the slot shows its description picture, or nothing.
     std::vector<RefPtr<Node>> displays_;
-    // Description pictures of slots not shown yet (see create); null once made or replaced.
-    std::vector<RefPtr<SpriteFrame>> pendingFrames_;
+    // The description's pictures by slot; null where there is none or the game's display took it.
+    std::vector<RefPtr<SpriteFrame>> frames_;
+    RefPtr<Sprite> picture_;  // the one sprite that shows them (a child)
     int displayIndex_ = -1;
     bool displayForced_ = false;
     Vec2 restPosition_;

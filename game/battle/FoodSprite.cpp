@@ -21,6 +21,12 @@ int FoodSprite::tempSymbol = 1;
 eng::RefPtr<FoodSprite> FoodSprite::createFoodSprite(int type) {
     eng::RefPtr<FoodSprite> pellet = createWith(eng::RefPtr<FoodSprite>(new FoodSprite()));
     pellet->initFoodSprite(type);
+    // Built once with the pellet and run again at each eating, so that eating allocates nothing.
+    eng::RefPtr<eng::MoveTo> move = eng::MoveTo::create(kSlideSeconds, eng::Vec2{});
+    pellet->slideMove_ = move.get();
+    FoodSprite* self = pellet.get();
+    pellet->slide_ =
+        eng::Sequence::create({move, eng::CallBack::create([self] { self->leaveMap(); })});
     return pellet;
 }
 
@@ -100,11 +106,6 @@ void FoodSprite::setMapPosition(eng::Vec2 position) {
 }
 
 void FoodSprite::removeFood(eng::Vec2 target) {
-    if (!slide_) {
-        eng::RefPtr<eng::MoveTo> move = eng::MoveTo::create(kSlideSeconds, target);
-        slideMove_ = move.get();
-        slide_ = eng::Sequence::create({move, eng::CallBack::create([this] { leaveMap(); })});
-    }
     slideMove_->setDestination(target);
     runAction(slide_.get());
 }

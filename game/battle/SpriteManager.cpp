@@ -29,9 +29,17 @@ constexpr float kSpawnSpan = 2708.0f;  // spawn coordinates lie in [50, 2758)
 // space is too small to hit by chance; stopping with a message beats freezing the game.
 constexpr int kMaxPointDraws = 100000;
 
+// 280 pellets over 1,521 cells: four at once in one cell is already rare.
+constexpr std::size_t kPelletsACellHolds = 4;
+
 }  // namespace
 
-SpriteManager::SpriteManager() = default;
+SpriteManager::SpriteManager() {
+    // Room for the few pellets a cell holds at once, so that filing one allocates nothing.
+    for (FoodColumn& column : foodGrid_)
+        for (auto& cell : column)
+            cell.reserve(kPelletsACellHolds);
+}
 SpriteManager::~SpriteManager() = default;
 
 // --- Populating a match ----------------------------------------------------------------------
@@ -39,7 +47,8 @@ SpriteManager::~SpriteManager() = default;
 void SpriteManager::clearAllData() {
     unfileAllFood();
     archers_.clear();
-    spareBullets_.clear();
+    for (auto& spares : spareBullets_)
+        spares.clear();
     arrowsOnMap_.clear();
     sparePellets_.clear();
     arrowShapes_.clear();

@@ -13,6 +13,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Singleton.h"
 #include "engine/base/Vec2.h"
+#include "tables/ArrowTypeTable.h"
 
 namespace eng {
 class SpriteBatch;
@@ -132,7 +133,9 @@ class SpriteManager : public eng::Ref, public eng::Singleton<SpriteManager> {
     ArcherSprite* playerArcher_ = nullptr;  // also in archers_
     std::vector<eng::RefPtr<ZhangaiRect>> zhangaiRects_;
     GameMap* archerMap_ = nullptr;  // not owned: the battle screen owns the map
-    std::vector<eng::RefPtr<BulletSprite>> spareBullets_;
+    // Arrows off the map, by kind (unknown kinds last): an arrow reused for its own kind already
+    // has the pictures its effect shows, so a shot makes none.
+    std::array<std::vector<eng::RefPtr<BulletSprite>>, kArrowTypeCount + 1> spareBullets_;
     std::vector<eng::RefPtr<BulletSprite>> arrowsOnMap_;  // each knows its place here
     std::vector<eng::RefPtr<FoodSprite>> sparePellets_;
     std::size_t foodCount_ = 0;

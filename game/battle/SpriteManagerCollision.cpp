@@ -19,6 +19,11 @@ constexpr float kMinSpan = 1.0f;
 constexpr float kCircleKillScore = 10.0f;
 constexpr int kPlayerArcherId = 0;
 
+std::size_t sparePoolOf(int bulletType) {
+    return bulletType >= 0 && bulletType < kArrowTypeCount ? static_cast<std::size_t>(bulletType)
+                                                           : kArrowTypeCount;
+}
+
 // Where an arrow's shape can touch an archer's hit square at all: a box around the parts that
 // are tested (the circle, or the two front corners), grown by half the square and a point of
 // slack for rounding. An archer whose centre lies outside it cannot be hit, so the exact test
@@ -92,11 +97,15 @@ void SpriteManager::createBullet(eng::Vec2 position, float direction, int bullet
     if (!archerMap_)
         return;
     eng::RefPtr<BulletSprite> bullet;
-    if (spareBullets_.empty()) {
+    // One of its own kind first, else any; which one is reused changes nothing in the match.
+    std::vector<eng::RefPtr<BulletSprite>>* spares = &spareBullets_[sparePoolOf(bulletType)];
+    for (std::size_t i = 0; spares->empty() && i < spareBullets_.size(); ++i)
+        spares = &spareBullets_[i];
+    if (spares->empty()) {
         bullet = BulletSprite::createBulletSprite(direction, bulletType, shooterId);
     } else {
-        bullet = std::move(spareBullets_.back());
-        spareBullets_.pop_back();
+        bullet = std::move(spares->back());
+        spares->pop_back();
         bullet->initBulletSprite(direction, bulletType, shooterId);
     }
     bullet->setPosition(position);
@@ -116,10 +125,10 @@ void SpriteManager::recycleBullet(BulletSprite* bullet) {
             arrowsOnMap_[slot]->setMapSlot(slot);
         }
         arrowsOnMap_.pop_back();
-        spareBullets_.push_back(std::move(keep));
+        spareBullets_[sparePoolOf(bullet->getBulletType())].push_back(std::move(keep));
         return;
     }
-    spareBullets_.emplace_back(bullet);
+    spareBullets_[sparePoolOf(bullet->getBulletType())].emplace_back(bullet);
 }
 
 bool SpriteManager::checkBulletCollision(BulletSprite* bullet) {

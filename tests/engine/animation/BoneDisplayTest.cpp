@@ -47,7 +47,7 @@ TEST_F(BoneDisplayTest, SwitchingHidingAndAddingDisplays) {
     bow->addDisplay(flash.get(), 3);
     EXPECT_EQ(draw()[0].source, kFlash);
     EXPECT_EQ(gem->getParent(), nullptr);
-    EXPECT_EQ(bow->getChildrenCount(), 3u);
+    EXPECT_EQ(bow->getChildrenCount(), 2u) << "the flash, and one sprite for both bows";
 }
 
 TEST_F(BoneDisplayTest, ForcedDisplaySurvivesAnimationPlayback) {
