@@ -57,31 +57,31 @@ grep -q "^2 matches in 2 processes" many.out || fail "--jobs 10000 for 2 matches
 echo "--jobs 10000 for 2 matches starts 2 workers"
 
 # A worker killed mid-run: named, its match played again, every line there, exit 1.
-"$vantorel" --headless --autoplay --matches 40 --seed 600 --fire-mode 2 --jobs 2 >killed.out 2>killed.err &
+"$vantorel" --headless --autoplay --matches 160 --seed 600 --fire-mode 2 --jobs 2 >killed.out 2>killed.err &
 parent=$!
 victim=$(workers_of $parent | head -1) || fail "no worker appeared"
-sleep 0.3
+sleep 0.2
 kill -KILL "$victim" 2>/dev/null || true
 status=0
 wait $parent || status=$?
 [ $status -eq 1 ] || fail "a killed worker: exit status $status, wanted 1"
 grep -q "was killed by signal 9 (Killed) while playing match [0-9]*; another worker plays it again" killed.err ||
     fail "a killed worker was not named: $(cat killed.err)"
-[ "$(grep -c '^match ' killed.out)" -eq 40 ] || fail "a killed worker's match was lost: $(tail -1 killed.out)"
+[ "$(grep -c '^match ' killed.out)" -eq 160 ] || fail "a killed worker's match was lost: $(tail -1 killed.out)"
 echo "a killed worker: $(grep -o 'match [0-9]*;' killed.err | head -1) played again, exit 1"
 
 # A stopped worker: found silent, killed, its match played again.
-VANTOREL_WORKER_SILENCE=1 "$vantorel" --headless --autoplay --matches 40 --seed 600 --fire-mode 2 --jobs 2 \
+VANTOREL_WORKER_SILENCE=1 "$vantorel" --headless --autoplay --matches 160 --seed 600 --fire-mode 2 --jobs 2 \
     >stopped.out 2>stopped.err &
 parent=$!
 victim=$(workers_of $parent | head -1) || fail "no worker appeared"
-sleep 0.3
+sleep 0.2
 kill -STOP "$victim" 2>/dev/null || true
 status=0
 timeout 60 sh -c "while kill -0 $parent 2>/dev/null; do sleep 0.1; done" || fail "a stopped worker hangs the run"
 wait $parent || status=$?
 [ $status -eq 1 ] || fail "a stopped worker: exit status $status, wanted 1"
-if grep -q "^40 matches" stopped.out; then
+if grep -q "^160 matches" stopped.out; then
     grep -q "said nothing for 1.0* s and was stopped while playing match" stopped.err ||
         fail "a stopped worker was not named: $(cat stopped.err)"
     echo "a stopped worker: named after 1 s of silence, its match played again, exit 1"
@@ -90,7 +90,7 @@ else
 fi
 
 # SIGTERM: the lines so far, whole; one message for the run; exit 130.
-"$vantorel" --headless --autoplay --matches 200 --seed 700 --jobs 4 >term.out 2>term.err &
+"$vantorel" --headless --autoplay --matches 400 --seed 700 --jobs 4 >term.out 2>term.err &
 parent=$!
 workers_of $parent >/dev/null || fail "no worker appeared"
 sleep 0.4
@@ -102,7 +102,7 @@ grep -v '^match [0-9]*  seed .* real time$' term.out | grep -v '^[0-9]* matches 
     fail "SIGTERM left a broken line on stdout"
 grep -v '^vantorel: ' term.err && fail "SIGTERM left a broken line on stderr"
 [ "$(grep -c interrupted term.err)" -eq 1 ] || fail "SIGTERM: $(cat term.err)"
-grep -q "interrupted after [0-9]* of 200 matches" term.err || fail "SIGTERM: $(cat term.err)"
+grep -q "interrupted after [0-9]* of 400 matches" term.err || fail "SIGTERM: $(cat term.err)"
 echo "SIGTERM: $(cat term.err | sed 's/^vantorel: //'), whole lines, exit 130"
 
 # SIGTERM while the workers are still being started is answered at once.

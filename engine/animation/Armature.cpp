@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/animation/AnimationRegistry.h"
 #include "engine/animation/ArmatureLoader.h"
@@ -57,8 +58,12 @@ void Armature::play(int index, float blendTime, bool loop) {
         reportContentError(data_->file, "has no animation " + std::to_string(index));
         return;
     }
-    // The cross-fade starts from the pose shown now, so bring it up to date first.
-    syncPose();
+    // Without a cross-fade the start poses every bone afresh, so an armature that ticks when
+    // read leaves it (and the time owed by the animation it leaves) to the next reader.
+    const bool startWhenRead = blendTime <= 0.0f && ticksWhenRead();
+    // A cross-fade starts from the pose shown now, so bring it up to date first.
+    if (!startWhenRead)
+        syncPose();
     current_ = index;
     loop_ = loop;
     complete_ = false;
@@ -66,13 +71,20 @@ void Armature::play(int index, float blendTime, bool loop) {
     elapsed_ = 0.0f;
     blendTime_ = std::max(blendTime, 0.0f);
     blendElapsed_ = 0.0f;
-    for (auto& bone : bones_)
-        bone->blendFrom_ = bone->pose_;
-    // Shown at once, so a frame drawn before the next update already shows the new animation.
     poseFrame_ = 0.0f;
     poseWeight_ = blendTime_ > 0 ? 0.0f : 1.0f;
-    posePending_ = false;
-    applyFrame(poseFrame_, poseWeight_, true);
+    tickedUpTo_ = framesBegun();
+    if (startWhenRead) {
+        posePending_ = true;
+        startPending_ = true;
+    } else {
+        for (auto& bone : bones_)
+            bone->blendFrom_ = bone->pose_;
+        // Shown at once, so a frame drawn before the next update already shows the new one.
+        posePending_ = false;
+        startPending_ = false;
+        applyFrame(poseFrame_, poseWeight_, true);
+    }
     startTicking();
 }
 
@@ -135,7 +147,8 @@ void Armature::syncPose() const {
     // Posing changes the bones (children), not what the armature is; hence const.
     auto& self = const_cast<Armature&>(*this);
     self.posePending_ = false;
-    self.applyFrame(poseFrame_, poseWeight_, false);
+    const bool starting = std::exchange(self.startPending_, false);
+    self.applyFrame(poseFrame_, poseWeight_, starting);
 }
 
 void Armature::setPoseOnDemand(bool onDemand) {
@@ -160,8 +173,9 @@ bool Armature::isPlainPose() const {
     catchUp();
     if (poseWeight_ < 1.0f)
         return false;
+    // A start still to be posed clears the game's unforced switches.
     for (const auto& bone : bones_)
-        if (bone->displayForced_ || bone->unforcedSwitch_)
+        if (bone->displayForced_ || (bone->unforcedSwitch_ && !startPending_))
             return false;
     return true;
 }

@@ -110,6 +110,7 @@ class Armature : public Node {
     float poseFrame_ = 0.0f;
     float poseWeight_ = 1.0f;
     bool posePending_ = false;
+    bool startPending_ = false;  // ... and is the start of an animation (see play)
     bool poseOnDemand_ = false;
     CompletionCallback onComplete_;
     bool callbackReplaced_ = false;

@@ -41,6 +41,15 @@ struct PlacedGlyph {
     std::vector<std::uint8_t> coverage;
 };
 
+// What measuring needs of a rendered glyph: where its bitmap sits and how far the pen moves.
+struct GlyphBox {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    long advance = 0;
+};
+
 struct Line {
     int minX = 0;
     int width = 0;
@@ -105,13 +114,17 @@ struct FreeTypeFontRasterizer::Fonts {
     bool started = false;
     FT_Library library = nullptr;
     std::map<std::pair<std::string, int>, FT_Face> faces;
+    // Boxes of the glyphs measured so far, by face (faces live as long as this) and glyph: a
+    // label measured again, as scores and clocks are, renders no glyph it has measured before.
+    std::map<std::pair<FT_Face, FT_UInt>, GlyphBox> glyphBoxes;
 };
 
 namespace {
 
 // The line's box as SDL2_ttf gives it: from the pen's start (or the leftmost ink) to the pen's
 // end (or the rightmost ink), and the font's height (or the ink below it).
-bool layOut(FT_Face face, const std::string& text, bool keepCoverage, Line& line) {
+bool layOut(FT_Face face, const std::string& text, bool keepCoverage, Line& line,
+            std::map<std::pair<FT_Face, FT_UInt>, GlyphBox>& boxes) {
     const FT_Fixed scale = face->size->metrics.y_scale;
     const int ascent = ceil26(FT_MulFix(face->ascender, scale));
     const int fontHeight = ceil26(FT_MulFix(face->ascender - face->descender, scale));
@@ -130,21 +143,31 @@ bool layOut(FT_Face face, const std::string& text, bool keepCoverage, Line& line
                 pen += delta.x;
         }
         previous = index;
-        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0 ||
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
-            return false;
-        const FT_GlyphSlot slot = face->glyph;
+        const auto known = keepCoverage ? boxes.end() : boxes.find({face, index});
+        GlyphBox box;
+        if (known != boxes.end()) {
+            box = known->second;
+        } else {
+            if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0 ||
+                FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+                return false;
+            const FT_GlyphSlot slot = face->glyph;
+            box = {slot->bitmap_left, slot->bitmap_top, static_cast<int>(slot->bitmap.width),
+                   static_cast<int>(slot->bitmap.rows), slot->advance.x};
+            boxes.emplace(std::make_pair(face, index), box);
+        }
         PlacedGlyph glyph;
-        glyph.x = floor26(pen) + slot->bitmap_left;
-        glyph.y = ascent - slot->bitmap_top;
-        glyph.width = static_cast<int>(slot->bitmap.width);
-        glyph.rows = static_cast<int>(slot->bitmap.rows);
-        pen += slot->advance.x;
+        glyph.x = floor26(pen) + box.left;
+        glyph.y = ascent - box.top;
+        glyph.width = box.width;
+        glyph.rows = box.rows;
+        pen += box.advance;
         minX = std::min(minX, glyph.x);
         maxX = std::max(maxX, glyph.x + glyph.width);
         minY = std::min(minY, glyph.y);
         maxY = std::max(maxY, glyph.y + glyph.rows);
         if (keepCoverage && glyph.width > 0 && glyph.rows > 0) {
+            const FT_GlyphSlot slot = face->glyph;
             glyph.coverage.resize(static_cast<std::size_t>(glyph.width) *
                                   static_cast<std::size_t>(glyph.rows));
             for (int row = 0; row < glyph.rows; ++row) {
@@ -178,7 +201,7 @@ Size FreeTypeFontRasterizer::measure(const std::string& text, const std::string&
     if (!face)
         return {};
     Line line;
-    if (!layOut(face, text, false, line))
+    if (!layOut(face, text, false, line, fonts_->glyphBoxes))
         return {};
     return {static_cast<float>(line.width), static_cast<float>(line.height)};
 }
@@ -195,7 +218,8 @@ bool FreeTypeFontRasterizer::render(const std::string& text, const std::string& 
         return false;
     }
     Line line;
-    if (!layOut(face, text, true, line) || line.width <= 0 || line.height <= 0) {
+    if (!layOut(face, text, true, line, fonts_->glyphBoxes) || line.width <= 0 ||
+        line.height <= 0) {
         error = "text could not be laid out";
         return false;
     }
