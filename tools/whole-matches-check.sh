@@ -51,11 +51,15 @@ if "$vantorel" --headless --replay foreign.rec >/dev/null 2>foreign.err; then
 fi
 grep -q "foreign.rec:2: recorded by vantorel 0.0.1" foreign.err || fail "foreign: $(cat foreign.err)"
 
-# A recording of the older format (byte-wise hashes, made by an earlier build of this version)
-# still replays, every hash checked with the hash it was written with.
-"$vantorel" --headless --replay "$fixtures/format1-seed24.rec" >format1.out 2>format1.err ||
-    fail "format 1 replay: $(cat format1.err)"
-grep -q "1200 frames, every state hash matched" format1.out || fail "format 1: $(cat format1.out)"
+# Recordings of the older formats (byte-wise hashes in format 1, one chain of words in format 2,
+# both made by earlier builds of this version) still replay, every hash checked with the hash
+# it was written with.
+for format in 1 2; do
+    "$vantorel" --headless --replay "$fixtures/format$format-seed24.rec" >format.out 2>format.err ||
+        fail "format $format replay: $(cat format.err)"
+    grep -q "1200 frames, every state hash matched" format.out ||
+        fail "format $format: $(cat format.out)"
+done
 
 # Files that cannot be written or read are named, and nothing runs.
 if "$vantorel" --headless --autoplay --record "$work/no/such/folder/x.rec" >/dev/null 2>unwritable.err; then

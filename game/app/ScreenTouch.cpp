@@ -22,6 +22,10 @@ eng::Node* layer(const std::string& layerName) {
 }
 
 GameLayer* battleScreen() {
+    // Asked several times a step: the running battle screen, when it is a layer of the root.
+    GameLayer* running = GameLayer::getRunning();
+    if (running && running->getParent() == MainScene::getRootScene())
+        return running;
     return dynamic_cast<GameLayer*>(layer(GameLayer::kLayerName));
 }
 

@@ -18,7 +18,7 @@ class GameMap;
 
 // One archer on the battle map: the player's and every computer-controlled archer alike,
 // told apart by IsAI. A child of the map; its position is in map points.
-class ArcherSprite : public eng::Node {
+class ArcherSprite final : public eng::Node {
   public:
     // Statuses.
     static constexpr int kStanding = 0;

@@ -11,7 +11,7 @@ namespace vantorel {
 
 // One arrow: a flying shot with a box or circle hit area, or a strike that stays where it was
 // spawned for a while (tables/ArrowTypeTable.h). Added to the battle map by the registry.
-class BulletSprite : public eng::Node {
+class BulletSprite final : public eng::Node {
   public:
     static eng::RefPtr<BulletSprite> createBulletSprite(float direction, int bulletType,
                                                         int archerId);

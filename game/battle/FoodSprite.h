@@ -16,7 +16,7 @@ namespace vantorel {
 // so it has no per-frame callback: the pellet counts the frames it has been on the running
 // scene and plays the pulse steps it owes when its scale is drawn or read (a headless match,
 // never drawn, pays nothing for 280 pulsing pellets).
-class FoodSprite : public eng::Sprite {
+class FoodSprite final : public eng::Sprite {
   public:
     // Gives each new pellet its first pulse direction, then flips, so neighbours pulse out of
     // phase. Starts at 1.

@@ -89,10 +89,8 @@ void addArchers(H& h, const SpriteManager& registry) {
     }
 }
 
-std::uint64_t hashWords(float clockSeconds, const SpriteManager& registry) {
-    WordHasher h;
-    h.add(clockSeconds);
-    addArchers(h, registry);
+// The arrows' part of the word hashes: each live arrow hashed alone, the hashes summed.
+void addArrows(WordHasher& h, const SpriteManager& registry) {
     std::uint64_t arrows = 0;
     int arrowCount = 0;
     for (const eng::RefPtr<BulletSprite>& arrow : registry.getArrowsOnMap()) {
@@ -108,6 +106,46 @@ std::uint64_t hashWords(float clockSeconds, const SpriteManager& registry) {
     }
     h.add(arrowCount);
     h.add(arrows);
+}
+
+std::uint64_t pack(std::uint32_t low, std::uint32_t high) {
+    return static_cast<std::uint64_t>(low) | static_cast<std::uint64_t>(high) << 32;
+}
+std::uint64_t pack(float low, float high) {
+    return pack(std::bit_cast<std::uint32_t>(low), std::bit_cast<std::uint32_t>(high));
+}
+std::uint64_t pack(int low, int high) {
+    return pack(static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high));
+}
+
+std::uint64_t hashWords(float clockSeconds, const SpriteManager& registry) {
+    WordHasher h;
+    h.add(clockSeconds);
+    addArchers(h, registry);
+    addArrows(h, registry);
+    h.add(static_cast<int>(registry.getFoodCount()));
+    h.add(registry.getPelletHashSum());
+    return h.value();
+}
+
+// The archers in five lanes, one 64-bit word of each archer in each: a lane's steps wait on one
+// another, the lanes do not, so the processor runs them side by side (one chain of all the words
+// was most of what a recorded step cost). Arrows and pellets are hashed as by hashWords.
+std::uint64_t hashLanes(float clockSeconds, const SpriteManager& registry) {
+    WordHasher lanes[5];
+    for (const eng::RefPtr<ArcherSprite>& archer : registry.getArchers()) {
+        lanes[0].add(archer->getPosition());
+        lanes[1].add(pack(archer->getDirection(), archer->getHp()));
+        lanes[2].add(pack(archer->getScore(), archer->getArcherLv()));
+        lanes[3].add(pack(archer->getArcherExp(), archer->getKillNum()));
+        lanes[4].add(pack(archer->getArcherId(), archer->getIsAlive() ? 1 : 0));
+    }
+    WordHasher h;
+    h.add(clockSeconds);
+    h.add(static_cast<int>(registry.getArchers().size()));
+    for (const WordHasher& lane : lanes)
+        h.add(lane.value());
+    addArrows(h, registry);
     h.add(static_cast<int>(registry.getFoodCount()));
     h.add(registry.getPelletHashSum());
     return h.value();
@@ -127,6 +165,8 @@ std::uint64_t hashMatchState(float clockSeconds, StateHashScheme scheme) {
     GameMap* map = registry->getArcherMap();
     if (!map || registry->getArchers().empty())
         return 0;
+    if (scheme == StateHashScheme::Lanes)
+        return hashLanes(clockSeconds, *registry);
     if (scheme == StateHashScheme::Words)
         return hashWords(clockSeconds, *registry);
 

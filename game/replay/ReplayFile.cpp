@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -132,11 +133,22 @@ void RecordingWriter::event(const ReplayEvent& e) {
 }
 
 void RecordingWriter::hash(std::uint64_t value) {
-    // One line a step: formatted by hand, written in one piece.
-    static const char* digits = "0123456789abcdef";
+    // One line a step: formatted by hand, a byte (two digits) at a time, written in one piece.
+    static constexpr auto kPairs = [] {
+        std::array<char, 512> pairs{};
+        constexpr const char* digits = "0123456789abcdef";
+        for (int b = 0; b < 256; ++b) {
+            pairs[static_cast<std::size_t>(2 * b)] = digits[b >> 4];
+            pairs[static_cast<std::size_t>(2 * b + 1)] = digits[b & 15];
+        }
+        return pairs;
+    }();
     char line[19] = {'h', ' '};
-    for (int i = 0; i < 16; ++i)
-        line[2 + i] = digits[(value >> (60 - 4 * i)) & 15];
+    for (int i = 0; i < 8; ++i) {
+        const auto b = static_cast<std::size_t>((value >> (56 - 8 * i)) & 0xffu);
+        line[2 + 2 * i] = kPairs[2 * b];
+        line[3 + 2 * i] = kPairs[2 * b + 1];
+    }
     line[18] = '\n';
     out_.write(std::string_view(line, sizeof line));
     ++frames_;

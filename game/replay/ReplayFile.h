@@ -60,7 +60,7 @@ struct ReplayEvent {
 };
 
 struct Recording {
-    static constexpr int kFormatVersion = 2;
+    static constexpr int kFormatVersion = 3;
     // The oldest format still read: its hashes are replayed with the hash it was written with.
     static constexpr int kOldestFormatRead = 1;
 

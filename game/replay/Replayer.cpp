@@ -57,8 +57,8 @@ void Replayer::afterStep(std::uint64_t step) {
     played_ = frame;
     const std::uint64_t recorded = recording_.hashes[frame - 1];
     // A recording keeps the hash it was made with.
-    const std::uint64_t replayed = currentStateHash(
-        recording_.formatVersion == 1 ? StateHashScheme::BytewiseFnv : StateHashScheme::Words);
+    const std::uint64_t replayed =
+        currentStateHash(static_cast<StateHashScheme>(recording_.formatVersion));
     if (recorded != replayed)
         mismatch_ = Mismatch{frame, recorded, replayed};
 }

@@ -77,6 +77,18 @@ eng::RefPtr<GameLayer> GameLayer::create() {
     return createWith(eng::RefPtr<GameLayer>(new GameLayer()));
 }
 
+void GameLayer::onEnter() {
+    BaseLayer::onEnter();
+    running_ = this;
+}
+
+void GameLayer::onExit() {
+    // Still found while its own nodes leave.
+    BaseLayer::onExit();
+    if (running_ == this)
+        running_ = nullptr;
+}
+
 eng::RefPtr<GameLayer> GameLayer::createLayer(int fireMode) {
     eng::RefPtr<GameLayer> layer = createNamed<GameLayer>(kLayerName);
     if (layer)

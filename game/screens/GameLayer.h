@@ -51,6 +51,12 @@ class GameLayer : public BaseLayer {
 
     static eng::RefPtr<GameLayer> create();
     static eng::RefPtr<GameLayer> createLayer(int fireMode);
+    // The battle screen that entered the running scene last and has not left it, or null: a
+    // per-step question (the bot, the recorder, the match's tracker) answered without a search.
+    static GameLayer* getRunning() { return running_; }
+
+    void onEnter() override;
+    void onExit() override;
 
     void initData() override;
     void initUI() override;
@@ -107,6 +113,7 @@ class GameLayer : public BaseLayer {
 
   private:
     GameLayer() = default;
+    static inline GameLayer* running_ = nullptr;
     void loadMap();
     void loadRocker();
 

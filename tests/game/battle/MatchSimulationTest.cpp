@@ -299,13 +299,14 @@ TEST_F(MatchSimulationTest, ASeedReplaysTheMatch) {
     EXPECT_NE(worldHash(), first);
 }
 
-// The word hash keeps the pellets' share as they are filed and eaten and reads the registry's
-// list of arrows: both must stay what a walk of the grid and of the map finds, and the two
+// The word hashes keep the pellets' share as they are filed and eaten and read the registry's
+// list of arrows: both must stay what a walk of the grid and of the map finds, and the three
 // hashes must see the same changes, frame by frame, through a match with arrows flying thick.
-TEST_F(MatchSimulationTest, TheWordHashKeepsUpWithTheGridAndTheMapAndSeesWhatTheByteHashSees) {
+TEST_F(MatchSimulationTest, TheWordHashesKeepUpWithTheGridAndTheMapAndSeeWhatTheByteHashSees) {
     restart(2024);
     for (int prop : {13, 11, 9})
         registry->getProp(prop);
+    std::uint64_t lastLanes = 0;
     std::uint64_t lastWords = 0;
     std::uint64_t lastBytes = 0;
     int pelletsMoved = 0;  // frames in which pellets were eaten and replaced elsewhere
@@ -337,10 +338,14 @@ TEST_F(MatchSimulationTest, TheWordHashKeepsUpWithTheGridAndTheMapAndSeesWhatThe
         mostArrows = std::max(mostArrows, onMap.size());
 
         const float clock = static_cast<float>(frame) * kDt;
+        const std::uint64_t lanes = hashMatchState(clock, StateHashScheme::Lanes);
         const std::uint64_t words = hashMatchState(clock, StateHashScheme::Words);
         const std::uint64_t bytes = hashMatchState(clock, StateHashScheme::BytewiseFnv);
         ASSERT_NE(words, bytes);
+        ASSERT_NE(lanes, words);
         ASSERT_EQ(words != lastWords, bytes != lastBytes) << "frame " << frame;
+        ASSERT_EQ(lanes != lastLanes, bytes != lastBytes) << "frame " << frame;
+        lastLanes = lanes;
         lastWords = words;
         lastBytes = bytes;
     }

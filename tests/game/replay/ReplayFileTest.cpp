@@ -88,10 +88,10 @@ TEST_F(ReplayFileTest, WhatIsWrittenIsReadBackExactly) {
     EXPECT_EQ(back->events[3].kind, ReplayEvent::Kind::CancelAllTouches);
 }
 
-// Format 1 (the same lines, hashed byte-wise) is still read, and says so, so that its hashes
-// are replayed with the hash that made them.
-TEST_F(ReplayFileTest, TheFormatIsReadAndFormatOneStillReads) {
-    for (const int format : {1, 2}) {
+// The older formats (the same lines, other hashes) are still read, and say which they are, so
+// that their hashes are replayed with the hash that made them.
+TEST_F(ReplayFileTest, TheFormatIsReadAndTheOlderFormatsStillRead) {
+    for (const int format : {1, 2, 3}) {
         SCOPED_TRACE(format);
         const std::string file =
             write("f.rec", "vantorel-replay " + std::to_string(format) +
@@ -114,8 +114,8 @@ TEST_F(ReplayFileTest, AnythingButAWholeRecordingOfThisVersionIsRefusedWithItsLi
     const Case cases[] = {
         {"empty", "", "empty"},
         {"other file", "hello\n", ":1: not a vantorel recording"},
-        {"newer format", "vantorel-replay 3\n",
-         ":1: recording format 3 is not one this program reads (1 to 2)"},
+        {"newer format", "vantorel-replay 4\n",
+         ":1: recording format 4 is not one this program reads (1 to 3)"},
         {"no format 0", "vantorel-replay 0\n", "format 0"},
         {"other version", "vantorel-replay 2\nprogram 0.9\n", ":2: recorded by vantorel 0.9"},
         {"cut short", head + "h 0000000000000001\n", "before its end line"},
