@@ -322,6 +322,10 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
+void Node::reserveActions(std::size_t count) {
+    actions_.reserve(count);
+}
+
 void Node::stopAction(Action* action) {
     auto it = std::find_if(actions_.begin(), actions_.end(),
                            [action](const RefPtr<Action>& a) { return a.get() == action; });

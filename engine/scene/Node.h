@@ -135,6 +135,9 @@ class Node : public Ref {
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getRunningActionCount() const;
+    // Room for that many actions at once, so that running them allocates nothing: for nodes
+    // made ahead of the moment they are busy (a pooled pellet, an arrow).
+    void reserveActions(std::size_t count);
 
     // --- Lifecycle --------------------------------------------------------------------------
     bool isRunning() const { return running_; }

@@ -113,7 +113,27 @@ eng::RefPtr<ArcherSprite> ArcherSprite::createArcherSprite(eng::Vec2 position, i
                                                            int nameIndex) {
     eng::RefPtr<ArcherSprite> archer(new ArcherSprite());
     archer->initArcherSprite(position, archerType, nameIndex);
+    archer->prepareActions();
     return archer;
+}
+
+void ArcherSprite::prepareActions() {
+    // Made with the archer, so that its first shots and death in a match allocate nothing
+    // either: one volley for each place a shot can have, the respawn, and room to run them.
+    for (int i = 0; i < kPropArrowCountCap; ++i)
+        volley(i);
+    respawnAction();
+    reserveActions(static_cast<std::size_t>(kPropArrowCountCap) + 1);
+}
+
+eng::Action* ArcherSprite::respawnAction() {
+    // The action belongs to this node, so it cannot outlive the archer it calls back.
+    if (!respawn_) {
+        respawn_ = eng::Sequence::create({eng::Delay::create(kRespawnDelay),
+                                          eng::CallBack::create([this] { resetArcherData(); })});
+        respawn_->setTag(kRespawnActionTag);
+    }
+    return respawn_.get();
 }
 
 void ArcherSprite::initData() {
@@ -416,14 +436,8 @@ void ArcherSprite::resetSelf() {
     // back to 50), or revive it a few frames after its next death.
     if (getActionByTag(kRespawnActionTag))
         return;
-    // The action belongs to this node, so it cannot outlive the archer it calls back. Built
-    // once and run again at every death, so that dying allocates nothing.
-    if (!respawn_) {
-        respawn_ = eng::Sequence::create({eng::Delay::create(kRespawnDelay),
-                                          eng::CallBack::create([this] { resetArcherData(); })});
-        respawn_->setTag(kRespawnActionTag);
-    }
-    runAction(respawn_.get());
+    // Built once and run again at every death, so that dying allocates nothing.
+    runAction(respawnAction());
 }
 
 void ArcherSprite::resetArcherData() {

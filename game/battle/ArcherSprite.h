@@ -145,6 +145,10 @@ class ArcherSprite final : public eng::Node {
     eng::ProgressBar* getHeartsBar() const { return heartsBar_; }
 
   private:
+    // The volleys and the respawn, made with the archer (see createArcherSprite).
+    void prepareActions();
+    // The respawn after a death, made once.
+    eng::Action* respawnAction();
     ArcherSprite() = default;
     void showHearts();
 

@@ -25,6 +25,7 @@ eng::RefPtr<FoodSprite> FoodSprite::createFoodSprite(int type) {
     eng::RefPtr<eng::MoveTo> move = eng::MoveTo::create(kSlideSeconds, eng::Vec2{});
     pellet->slideMove_ = move.get();
     FoodSprite* self = pellet.get();
+    pellet->reserveActions(1);
     pellet->slide_ =
         eng::Sequence::create({move, eng::CallBack::create([self] { self->leaveMap(); })});
     return pellet;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/ArrowShapeCache.h"
+#include "platform/UIUtils.h"
 #include "tables/ArrowTypeTable.h"
 #include "tests/game/battle/ArcherFixture.h"
 
@@ -197,6 +199,25 @@ TEST_F(BulletSpriteTest, ABoxArrowOffersItsOutlineTurnedByItsDirection) {
             EXPECT_NEAR(shape.getCorner(corner).y, at.y + x * s + y * c, 1e-3);
         }
     }
+}
+
+// The cache's table has a fixed size: once it is three quarters full, a box it has not kept is
+// measured again every time it is asked for, still the bones' own answer.
+TEST_F(BulletSpriteTest, TheShapeCacheAnswersAsTheBonesDoAlsoOnceItsTableIsFull) {
+    ArrowShapeCache shapes;
+    eng::RefPtr<eng::Armature> effect = UIUtils::getArmature("effect");
+    ASSERT_TRUE(effect);
+    effect->setPoseOnDemand(true);
+    scene->addChild(effect);
+    effect->play(0, 0.0f, true);
+    // Frame times a little off the fixed step, so that nearly every frame is a pose of its own.
+    for (int i = 0; i < 3000; ++i) {
+        stepFrames(1, 1.0f / 60.0f + 1e-5f * static_cast<float>(i % 11));
+        const eng::Rect bones = effect->getDisplayBoundingBox();
+        ASSERT_EQ(shapes.boxOf(*effect), bones) << "frame " << i;
+        ASSERT_EQ(shapes.boxOf(*effect), bones) << "frame " << i << ", asked again";
+    }
+    EXPECT_EQ(shapes.size(), 768u) << "the table filled up to its limit";
 }
 
 TEST_F(BulletSpriteTest, DestroyingTwiceFadesOnceAndRemovesOnce) {
