@@ -268,9 +268,18 @@ xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window
 wait_for "$from" 'in the foreground at' 10
 kill "$other" 2>/dev/null || true
 wait "$other" 2>/dev/null || true
-wait_for "$from" 'D/desktop: clock ' 5
-clock_back=$(grep -E 'D/desktop: clock ' "$log" | tail -1 | sed 's/.*clock //')
-echo "e2e: the clock stood at $clock_away while away and went on at $clock_back"
+# The clock goes on, unless the archer has been killed meanwhile (the match's to decide, and
+# likelier the slower the machine runs this script): then the resurrection offer holds it.
+offer='screen GameLayer\+GiftLayer paused'
+if ! screen_now | grep -Eq "^$offer"; then
+    wait_for "$from" "D/desktop: clock |$offer" 5
+fi
+if screen_now | grep -Eq "^$offer"; then
+    echo "e2e: the clock stood at $clock_away while away; the archer was killed, the offer holds it"
+else
+    clock_back=$(grep -E 'D/desktop: clock ' "$log" | tail -1 | sed 's/.*clock //')
+    echo "e2e: the clock stood at $clock_away while away and went on at $clock_back"
+fi
 
 # The long run (VANTOREL_E2E_SUMMARY=1, up to ten minutes more): the archer walks right until it
 # dies, and the resurrection offer that opens under the held arrow keeps its focus on Claim,
