@@ -96,9 +96,11 @@ void Armature::update(float dt) {
 void Armature::catchUp() const {
     if (!ticking_ || updateScheduled_ || !isRunning())
         return;
+    const std::uint64_t now = framesBegun();
+    if (tickedUpTo_ == now)
+        return;  // read again in the same frame
     // Reading changes nothing of what the armature is, as with syncPose; hence const.
     auto& self = const_cast<Armature&>(*this);
-    const std::uint64_t now = framesBegun();
     const float step = latestFrameStep();
     // An animation that ends on the way stops the time (finish), and the rest is not owed.
     while (tickedUpTo_ < now && ticking_) {

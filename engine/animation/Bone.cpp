@@ -21,7 +21,7 @@ RefPtr<Bone> Bone::create(const BoneData& data) {
 
 void Bone::pointPictureAt(int index) {
     const auto slot = static_cast<std::size_t>(index);
-    if (index < 0 || displays_[slot] || slot >= frames_.size() || !frames_[slot])
+    if (index < 0 || slot >= frames_.size() || !frames_[slot] || displays_[slot])
         return;
     // The description's pictures share one sprite, made when the first is shown: a bone shows
     // one at a time, and switching the picture then allocates nothing.

@@ -50,6 +50,17 @@ std::uint64_t mix(std::uint64_t x) {
     return x;
 }
 
+// Two 32-bit values as one 64-bit word, the first in the low half.
+std::uint64_t pack(std::uint32_t low, std::uint32_t high) {
+    return static_cast<std::uint64_t>(low) | static_cast<std::uint64_t>(high) << 32;
+}
+std::uint64_t pack(float low, float high) {
+    return pack(std::bit_cast<std::uint32_t>(low), std::bit_cast<std::uint32_t>(high));
+}
+std::uint64_t pack(int low, int high) {
+    return pack(static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high));
+}
+
 // A word at a time: one multiply and a shift per word (a 64-bit one takes a point or a pair
 // of numbers at once), where FNV takes four multiplies per 32 bits. Each step is a bijection of
 // the state for a given word, and the final mix spreads every input bit over the result.
@@ -63,10 +74,7 @@ class WordHasher {
     void add(float v) { add(std::bit_cast<std::uint32_t>(v)); }
     void add(int v) { add(static_cast<std::uint32_t>(v)); }
     void add(bool v) { add(static_cast<std::uint32_t>(v ? 1 : 0)); }
-    void add(eng::Vec2 v) {
-        add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v.x)) |
-            static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v.y)) << 32);
-    }
+    void add(eng::Vec2 v) { add(pack(v.x, v.y)); }
     std::uint64_t value() const { return mix(value_); }
 
   private:
@@ -89,8 +97,9 @@ void addArchers(H& h, const SpriteManager& registry) {
     }
 }
 
-// The arrows' part of the word hashes: each live arrow hashed alone, the hashes summed.
-void addArrows(WordHasher& h, const SpriteManager& registry) {
+// The rest of the word hashes after the archers: each live arrow hashed alone and the hashes
+// summed, then the pellets' count and the registry's sum of their shares.
+void addArrowsAndPellets(WordHasher& h, const SpriteManager& registry) {
     std::uint64_t arrows = 0;
     int arrowCount = 0;
     for (const eng::RefPtr<BulletSprite>& arrow : registry.getArrowsOnMap()) {
@@ -106,31 +115,21 @@ void addArrows(WordHasher& h, const SpriteManager& registry) {
     }
     h.add(arrowCount);
     h.add(arrows);
-}
-
-std::uint64_t pack(std::uint32_t low, std::uint32_t high) {
-    return static_cast<std::uint64_t>(low) | static_cast<std::uint64_t>(high) << 32;
-}
-std::uint64_t pack(float low, float high) {
-    return pack(std::bit_cast<std::uint32_t>(low), std::bit_cast<std::uint32_t>(high));
-}
-std::uint64_t pack(int low, int high) {
-    return pack(static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high));
+    h.add(static_cast<int>(registry.getFoodCount()));
+    h.add(registry.getPelletHashSum());
 }
 
 std::uint64_t hashWords(float clockSeconds, const SpriteManager& registry) {
     WordHasher h;
     h.add(clockSeconds);
     addArchers(h, registry);
-    addArrows(h, registry);
-    h.add(static_cast<int>(registry.getFoodCount()));
-    h.add(registry.getPelletHashSum());
+    addArrowsAndPellets(h, registry);
     return h.value();
 }
 
 // The archers in five lanes, one 64-bit word of each archer in each: a lane's steps wait on one
 // another, the lanes do not, so the processor runs them side by side (one chain of all the words
-// was most of what a recorded step cost). Arrows and pellets are hashed as by hashWords.
+// was most of what a recorded step cost). Arrows and pellets are hashed as hashWords does.
 std::uint64_t hashLanes(float clockSeconds, const SpriteManager& registry) {
     WordHasher lanes[5];
     for (const eng::RefPtr<ArcherSprite>& archer : registry.getArchers()) {
@@ -145,9 +144,7 @@ std::uint64_t hashLanes(float clockSeconds, const SpriteManager& registry) {
     h.add(static_cast<int>(registry.getArchers().size()));
     for (const WordHasher& lane : lanes)
         h.add(lane.value());
-    addArrows(h, registry);
-    h.add(static_cast<int>(registry.getFoodCount()));
-    h.add(registry.getPelletHashSum());
+    addArrowsAndPellets(h, registry);
     return h.value();
 }
 
